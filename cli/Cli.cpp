@@ -1,0 +1,101 @@
+#include "Cli.h"
+
+#include <charconv>
+#include <ostream>
+
+namespace velt::cli {
+namespace {
+
+constexpr const char* kVersionLine = "veltcfg " VELT_VERSION_TEXT;
+
+bool ParsePort(const std::string& text, uint16_t& port) {
+    unsigned value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || ptr != end || value == 0 || value > 65535) return false;
+    port = static_cast<uint16_t>(value);
+    return true;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    std::string text =
+        "usage: veltcfg [GLOBAL OPTIONS] COMMAND [ARGS] [OPTIONS]\n"
+        "\n"
+        "Configures the VELT-AB-RIO adapter module without a window.\n"
+        "\n"
+        "Commands:\n";
+    for (const auto& cmd : Commands()) text += std::string("  ") + cmd.Synopsis + "\n";
+    text +=
+        "\n"
+        "Global options (before or after the command):\n"
+        "  --templates DIR       the BT module template folder (default: Templates beside veltcfg)\n"
+        "  --port N              TCP port of the module (default: 42889)\n"
+        "  --strict-templates    a template that cannot be loaded fails the command\n"
+        "  -h, --help            show this text\n"
+        "  --version             show the program's version\n"
+        "\n"
+        "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n";
+    return text;
+}
+
+int UsageError(CliContext& ctx, const std::string& message) {
+    *ctx.Err << "veltcfg: " << message << "\n"
+             << "Try 'veltcfg --help' for more information.\n";
+    return kExitUsage;
+}
+
+int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std::ostream& out,
+           std::ostream& err, bool errIsTerminal) {
+    CliContext ctx;
+    ctx.Out = &out;
+    ctx.Err = &err;
+    ctx.ErrIsTerminal = errIsTerminal;
+    ctx.TemplatesDir = exeDir.empty() ? std::string("Templates") : exeDir + "/Templates";
+
+    std::string command;
+    bool help = false;
+    bool version = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "-h" || a == "--help") {
+            help = true;
+        } else if (a == "--version") {
+            version = true;
+        } else if (a == "--strict-templates") {
+            ctx.StrictTemplates = true;
+        } else if (a == "--templates" || a == "--port") {
+            if (i + 1 >= args.size()) return UsageError(ctx, "option '" + a + "' needs a value");
+            const std::string& value = args[++i];
+            if (a == "--templates") {
+                ctx.TemplatesDir = value;
+            } else if (!ParsePort(value, ctx.Port)) {
+                return UsageError(ctx, "invalid port '" + value + "' (1-65535)");
+            }
+        } else if (command.empty() && !a.starts_with("-")) {
+            command = a;
+        } else {
+            ctx.Args.push_back(a);
+        }
+    }
+
+    if (help) {
+        out << UsageText();
+        return kExitOk;
+    }
+    if (version) {
+        out << kVersionLine << "\n";
+        return kExitOk;
+    }
+    if (command.empty()) {
+        err << UsageText();
+        return kExitUsage;
+    }
+    for (const auto& cmd : Commands()) {
+        if (command == cmd.Name) return cmd.Run(ctx);
+    }
+    return UsageError(ctx, "unknown command '" + command + "'");
+}
+
+}  // namespace velt::cli

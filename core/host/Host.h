@@ -1,0 +1,66 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace velt {
+
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore };
+enum class MsgIcon { None, Error, Warning, Information, Question };
+enum class MsgAnswer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+// What a file chooser shows: its title, the filter ("Config Files (*.VeltAbRioAdpt)|*.VeltAbRioAdpt||")
+// and the extension added when the user types a name without one.
+struct FileChooser {
+    std::string Title;
+    std::string Filter;
+    std::string DefaultExt;
+    std::string InitialPath;
+};
+
+// Base of every dialog's state class. A front end finds the view for a state by its type.
+class DialogState {
+  public:
+    virtual ~DialogState() = default;
+};
+
+// The one way the core reaches the user: message boxes and questions, the wait cursor, file choosers,
+// dialogs and progress. The desktop program, veltcfg and the tests each implement it.
+class Host {
+  public:
+    virtual ~Host() = default;
+
+    virtual MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
+                          MsgIcon icon) = 0;
+
+    // Runs a modal dialog on the given state; true when it was closed with OK.
+    virtual bool RunDialog(DialogState& dialog) = 0;
+
+    virtual std::optional<std::string> ChooseOpenFile(const FileChooser& chooser) = 0;
+    virtual std::optional<std::string> ChooseSaveFile(const FileChooser& chooser) = 0;
+
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+
+    // A step of a long online command ("Writing configuration 3/8"); shown where the front end can.
+    virtual void Progress(const std::string& /*text*/) {}
+};
+
+// Shows a message with an OK button.
+inline void ShowMessage(Host& host, const std::string& text, const std::string& caption, MsgIcon icon) {
+    host.Ask(text, caption, MsgButtons::Ok, icon);
+}
+
+// Shows the wait cursor for the life of the scope.
+class WaitCursor {
+  public:
+    explicit WaitCursor(Host& host) : host_(host) { host_.BeginWaitCursor(); }
+    ~WaitCursor() { host_.EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+  private:
+    Host& host_;
+};
+
+}  // namespace velt

@@ -1,0 +1,167 @@
+#include "model/RioModel.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "model/ImageCheck.h"
+#include "platform/Format.h"
+
+namespace velt {
+namespace {
+
+size_t WordIndex(uint8_t block, uint8_t offset) {
+    return static_cast<size_t>(block) * kBlockWords + offset;
+}
+
+bool RangeIsFree(const ClxUseTable& use, uint8_t count, uint8_t block, uint8_t offset) {
+    const size_t first = WordIndex(block, offset);
+    return std::all_of(use.begin() + static_cast<std::ptrdiff_t>(first),
+                       use.begin() + static_cast<std::ptrdiff_t>(first + count),
+                       [](uint8_t w) { return w == 0; });
+}
+
+void FillRange(ClxUseTable& use, uint8_t count, uint8_t block, uint8_t offset, uint8_t value) {
+    const size_t first = WordIndex(block, offset);
+    std::fill_n(use.begin() + static_cast<std::ptrdiff_t>(first), count, value);
+}
+
+// Marks an entry while the occupancy is rebuilt from an image; an image whose entries share a word
+// is refused, since unmapping either entry later would free the other one's words.
+ErrorText MarkOnce(ClxUseTable& use, uint8_t count, const MapEntry& e, const char* side) {
+    if (!RangeIsFree(use, count, e.Block, e.Offset)) {
+        for (uint8_t w = 0; w < count; ++w) {
+            if (use[WordIndex(e.Block, static_cast<uint8_t>(e.Offset + w))] != 0)
+                return Format("ERROR: Scheduled %s Block %u Word %u mapped twice", side, e.Block,
+                              static_cast<unsigned>(e.Offset + w));
+        }
+    }
+    FillRange(use, count, e.Block, e.Offset, 1);
+    return std::nullopt;
+}
+
+}  // namespace
+
+RioModel::RioModel() : listener_(&NullModelListener()) {
+    ResetConfig();
+}
+
+void RioModel::ResetConfig() {
+    MarkModified();
+    std::memset(&Cfg, 0, sizeof Cfg);
+    Cfg.Baud = kBaudAuto;
+    for (auto& rec : BtDiagTbl) rec.fill(0);
+    GlobalDiag.fill(0);
+    GlobalDiag[0] = static_cast<uint8_t>(kBaudAuto);
+    const MapEntry unmapped{kUnmapped, kUnmapped};
+    Cfg.MonInpMapTbl.fill(unmapped);
+    Cfg.MonOutMapTbl.fill(unmapped);
+    Cfg.ActInpMapTbl.fill(unmapped);
+    Cfg.BtrMapTbl.fill(unmapped);
+    Cfg.BtwMapTbl.fill(unmapped);
+    ClxInpUse.fill(0);
+    ClxOutUse.fill(0);
+    RackGrpMask.fill(0);
+    QtrGrpMask.fill(0);
+    RackActMask.fill(0);
+    QtrActMask.fill(0);
+}
+
+ErrorText RioModel::BuildRioConfig() {
+    if (auto bad = CheckImageBounds(Cfg)) return bad;
+
+    Cfg.Reserved4 = 0;
+    MarkModified();
+    RackGrpMask.fill(0);
+    QtrGrpMask.fill(0);
+    RackActMask.fill(0);
+    QtrActMask.fill(0);
+    ClxInpUse.fill(0);
+    ClxOutUse.fill(0);
+
+    for (unsigned r = 0; r < static_cast<unsigned>(kRackCount); ++r) {
+        if (const MapEntry& e = Cfg.MonInpMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
+        if (const MapEntry& e = Cfg.MonOutMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
+        if (const MapEntry& e = Cfg.ActInpMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxOutUse, kRackMapWords, e, "Output")) return m;
+
+        unsigned q = 0;
+        for (;;) {
+            const size_t first = r * 4 + q;
+            const uint8_t v = Cfg.RackTbl[first];
+            if (v == 0) {
+                if (q == 3) break;
+                ++q;
+                continue;
+            }
+            const unsigned e = v & kRackLastQtr;
+            if (e < q) return Format("ERROR: Rack %u EndModGrp(%u) < ModGrp(%u)", r, e, q);
+            for (unsigned k = q + 1; k <= e; ++k) {
+                if (Cfg.RackTbl[r * 4 + k] != 0)
+                    return Format("ERROR: Rack %u I/O Group overlap @ %u", r, k * 2);
+            }
+            const uint8_t mask = QuarterMask(static_cast<int>(q), static_cast<int>(e));
+            QtrGrpMask[first] |= mask;
+            RackGrpMask[r] |= mask;
+            if (v & kRackActive) {
+                QtrActMask[first] |= mask;
+                RackActMask[r] |= mask;
+            }
+            if (e == 3) break;
+            q = e + 1;
+        }
+    }
+
+    for (int i = 0; i < kBtModCount; ++i) {
+        BtModRec& rec = BtMod(i);
+        if (!rec.IsDefined()) continue;
+        const bool active = IsBtGroupActive(i);
+        if (active) rec.Flags |= kBtActive;
+        if (const MapEntry& e = Cfg.BtwMapTbl[static_cast<size_t>(i)]; e.IsMapped())
+            if (auto m = MarkOnce(ClxInpUse, BtwWords(rec), e, "Input")) return m;
+        if (const MapEntry& e = Cfg.BtrMapTbl[static_cast<size_t>(i)]; e.IsMapped()) {
+            if (auto m = active ? MarkOnce(ClxOutUse, BtrWords(rec), e, "Output")
+                                : MarkOnce(ClxInpUse, BtrWords(rec), e, "Input"))
+                return m;
+        }
+    }
+    return std::nullopt;
+}
+
+bool RioModel::ClxInpIsFree(uint8_t count, uint8_t block, uint8_t offset) const {
+    return RangeIsFree(ClxInpUse, count, block, offset);
+}
+bool RioModel::ClxOutIsFree(uint8_t count, uint8_t block, uint8_t offset) const {
+    return RangeIsFree(ClxOutUse, count, block, offset);
+}
+void RioModel::ClxInpMark(uint8_t count, uint8_t block, uint8_t offset) {
+    FillRange(ClxInpUse, count, block, offset, 1);
+}
+void RioModel::ClxOutMark(uint8_t count, uint8_t block, uint8_t offset) {
+    FillRange(ClxOutUse, count, block, offset, 1);
+}
+void RioModel::ClxInpUnmark(uint8_t count, uint8_t block, uint8_t offset) {
+    FillRange(ClxInpUse, count, block, offset, 0);
+}
+void RioModel::ClxOutUnmark(uint8_t count, uint8_t block, uint8_t offset) {
+    FillRange(ClxOutUse, count, block, offset, 0);
+}
+
+void RioModel::RecomputeClxSummaries() {
+    auto blockUsed = [](const ClxUseTable& use, int b) {
+        const auto first = use.begin() + static_cast<std::ptrdiff_t>(b) * kBlockWords;
+        return std::any_of(first, first + kBlockWords, [](uint8_t w) { return w != 0; });
+    };
+    auto highBlock = [&](const ClxUseTable& use) -> uint8_t {
+        for (int b = kBlockCount - 1; b >= 1; --b)
+            if (blockUsed(use, b)) return static_cast<uint8_t>(b);
+        return 0;
+    };
+    ClxInpHighBlock = highBlock(ClxInpUse);
+    ClxOutHighBlock = highBlock(ClxOutUse);
+    for (int b = 0; b < kBlockCount; ++b)
+        ClxBlockUsed[static_cast<size_t>(b)] = (blockUsed(ClxInpUse, b) || blockUsed(ClxOutUse, b)) ? 1u : 0u;
+}
+
+}  // namespace velt

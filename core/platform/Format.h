@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+namespace velt {
+
+// printf-style formatting into a std::string. The system's texts are defined with printf conversions
+// ("%02o", "%3u", "%04x"), so they are filled exactly as written.
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...);
+
+}  // namespace velt
