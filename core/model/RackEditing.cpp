@@ -35,16 +35,19 @@ ErrorText AddRack(RioModel& model, int rack, int startQtr, int endQtr, bool acti
 void UnmapBtModule(RioModel& model, int btModIdx) {
     const auto i = static_cast<size_t>(btModIdx);
     const BtModRec& rec = model.BtMod(btModIdx);
+    // Only a defined module's entries hold words; an undefined record's leftovers (an image from the
+    // module may carry them) are dropped without touching words that other entries own.
+    const bool holdsWords = rec.IsDefined();
     MapEntry& btw = model.Cfg.BtwMapTbl[i];
     if (btw.IsMapped()) {
-        model.ClxInpUnmark(BtwWords(rec), btw.Block, btw.Offset);
+        if (holdsWords) model.ClxInpUnmark(BtwWords(rec), btw.Block, btw.Offset);
         btw.Block = kUnmapped;
     }
     MapEntry& btr = model.Cfg.BtrMapTbl[i];
     if (btr.IsMapped()) {
-        if (model.IsBtGroupActive(btModIdx))
+        if (holdsWords && model.IsBtGroupActive(btModIdx))
             model.ClxOutUnmark(BtrWords(rec), btr.Block, btr.Offset);
-        else
+        if (holdsWords && !model.IsBtGroupActive(btModIdx))
             model.ClxInpUnmark(BtrWords(rec), btr.Block, btr.Offset);
         btr.Block = kUnmapped;
     }
