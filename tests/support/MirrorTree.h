@@ -23,7 +23,7 @@ class MirrorTree : public ModelListener {
 
     void RebuildTree() override {
         items_.clear();
-        items_[kRootTag] = {0, kIconRoot, 0};
+        items_[kRootTag] = {0, kIconRoot, 0, {}};
         UpdateRootLabel();
         for (int q = 0; q < kRackQtrCount; ++q)
             if (model_.Cfg.RackTbl[static_cast<size_t>(q)] != 0) InsertPartialRackItem(q);
@@ -57,16 +57,16 @@ class MirrorTree : public ModelListener {
         const int rack = q / 4;
         const uint32_t rackTag = ItemTag(ItemKind::Rack, rack);
         if (!items_.contains(rackTag)) {
-            items_[rackTag] = {kRootTag, RackIconIndex(model_, rack), 1};
+            items_[rackTag] = {kRootTag, RackIconIndex(model_, rack), 1, {}};
             UpdateRackLabel(rack);
         }
         const uint32_t tag = ItemTag(ItemKind::PartialRack, q);
         EXPECT_FALSE(items_.contains(tag)) << "partial rack inserted twice: " << q;
-        items_[tag] = {rackTag, PartialRackIconIndex(model_, q), 2};
+        items_[tag] = {rackTag, PartialRackIconIndex(model_, q), 2, {}};
         UpdatePartialRackLabel(q);
         UpdateRackLabel(rack);
         for (int m = FirstSlotOfPartialRack(q); m <= LastSlotOfPartialRack(model_, q); ++m) {
-            items_[ItemTag(ItemKind::ModuleSlot, m)] = {tag, kIconDiscreteSlot, 3};
+            items_[ItemTag(ItemKind::ModuleSlot, m)] = {tag, kIconDiscreteSlot, 3, {}};
             UpdateModuleLabel(m);
         }
     }
