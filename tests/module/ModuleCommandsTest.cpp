@@ -7,6 +7,7 @@
 #include "module/ModuleCommands.h"
 #include "module/SimFixture.h"
 #include "platform/LittleEndian.h"
+#include "support/LoopbackPorts.h"
 
 namespace velt {
 namespace {
@@ -248,7 +249,8 @@ TEST_F(SimFixture, IdentifyReusesAConnectionToTheSameAddress) {
 }
 
 TEST(ModuleIdentify, ConnectFailureIsReturnedAndIdentityCleared) {
-    ModuleLink link(1, {.ConnectBudgetMs = 500});
+    test::ClosedPort closed;
+    ModuleLink link(closed.Port(), {.ConnectBudgetMs = 500});
     link.Identity().fill(7);
     const ErrorText msg = Identify(link, kLoopback);
     ASSERT_NE(std::nullopt, msg);

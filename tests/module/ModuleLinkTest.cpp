@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -11,56 +8,18 @@
 #include "module/ModuleLink.h"
 #include "module/SimFixture.h"
 #include "platform/LittleEndian.h"
+#include "support/LoopbackPorts.h"
 
 namespace velt {
 namespace {
 
+using test::ClosedPort;
+using test::FullBacklog;
 using test::kLoopback;
 using test::SimFixture;
 
 constexpr const char* kClosed = "VELT TCP Connection Closed Unexpectedly";
 constexpr const char* kTimeout = "VELT Command Timeout";
-
-// A loopback socket bound to a free port that is not listening: connecting to it is refused.
-// The port stays reserved for as long as the socket lives.
-class ClosedPort {
-  public:
-    ClosedPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(kLoopback);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~ClosedPort() { close(fd_); }
-    [[nodiscard]] uint16_t Port() const { return port_; }
-
-  protected:
-    int fd_;
-    uint16_t port_;
-};
-
-// A listener whose accept queue is full and never drained: further connection attempts get no answer.
-class FullBacklog : public ClosedPort {
-  public:
-    FullBacklog() {
-        listen(fd_, 0);
-        // The queue of a listener with backlog 0 takes one connection; this one fills it.
-        filler_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port_);
-        addr.sin_addr.s_addr = htonl(kLoopback);
-        connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    }
-    ~FullBacklog() { close(filler_); }
-
-  private:
-    int filler_;
-};
 
 TEST(ModuleLinkTexts, StatusCodes) {
     const std::vector<std::pair<uint16_t, std::string>> cases = {
