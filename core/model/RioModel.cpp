@@ -115,7 +115,19 @@ ErrorText RioModel::BuildRioConfig() {
 
     for (int i = 0; i < kBtModCount; ++i) {
         BtModRec& rec = BtMod(i);
-        if (!rec.IsDefined()) continue;
+        if (!rec.IsDefined()) {
+            // A position without a BT module has no data. An address left in its entries would be taken
+            // over, never marked, by a module defined there later; it is dropped here.
+            Cfg.BtwMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
+            Cfg.BtrMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
+            continue;
+        }
+        // A BT module outside every partial rack would change sides when a partial rack is later
+        // added over it, and its words would then be released from the wrong table.
+        if ((RackGrpMask[static_cast<size_t>(BtRack(i))] & (1u << BtGroup(i))) == 0)
+            return Format("ERROR: BT Module %02o %u %u is in Unconfigured Rack I/O Group",
+                          static_cast<unsigned>(BtRack(i)), static_cast<unsigned>(BtGroup(i)),
+                          static_cast<unsigned>(BtSlot(i)));
         const bool active = IsBtGroupActive(i);
         if (active) rec.Flags |= kBtActive;
         if (const MapEntry& e = Cfg.BtwMapTbl[static_cast<size_t>(i)]; e.IsMapped())
@@ -148,20 +160,23 @@ void RioModel::ClxOutUnmark(uint8_t count, uint8_t block, uint8_t offset) {
     FillRange(ClxOutUse, count, block, offset, 0);
 }
 
+bool ClxBlockHasUse(const ClxUseTable& use, int block) {
+    const auto first = use.begin() + static_cast<std::ptrdiff_t>(block) * kBlockWords;
+    return std::any_of(first, first + kBlockWords, [](uint8_t w) { return w != 0; });
+}
+
+uint8_t ClxHighBlock(const ClxUseTable& use) {
+    for (int b = kBlockCount - 1; b >= 1; --b)
+        if (ClxBlockHasUse(use, b)) return static_cast<uint8_t>(b);
+    return 0;
+}
+
 void RioModel::RecomputeClxSummaries() {
-    auto blockUsed = [](const ClxUseTable& use, int b) {
-        const auto first = use.begin() + static_cast<std::ptrdiff_t>(b) * kBlockWords;
-        return std::any_of(first, first + kBlockWords, [](uint8_t w) { return w != 0; });
-    };
-    auto highBlock = [&](const ClxUseTable& use) -> uint8_t {
-        for (int b = kBlockCount - 1; b >= 1; --b)
-            if (blockUsed(use, b)) return static_cast<uint8_t>(b);
-        return 0;
-    };
-    ClxInpHighBlock = highBlock(ClxInpUse);
-    ClxOutHighBlock = highBlock(ClxOutUse);
+    ClxInpHighBlock = ClxHighBlock(ClxInpUse);
+    ClxOutHighBlock = ClxHighBlock(ClxOutUse);
     for (int b = 0; b < kBlockCount; ++b)
-        ClxBlockUsed[static_cast<size_t>(b)] = (blockUsed(ClxInpUse, b) || blockUsed(ClxOutUse, b)) ? 1u : 0u;
+        ClxBlockUsed[static_cast<size_t>(b)] =
+            (ClxBlockHasUse(ClxInpUse, b) || ClxBlockHasUse(ClxOutUse, b)) ? 1u : 0u;
 }
 
 }  // namespace velt
