@@ -51,6 +51,11 @@ inline void ShowMessage(Host& host, const std::string& text, const std::string& 
     host.Ask(text, caption, MsgButtons::Ok, icon);
 }
 
+// Asks a Yes/No question with the exclamation icon, as every destructive edit does; true only on Yes.
+inline bool Confirm(Host& host, const std::string& text, const std::string& caption) {
+    return host.Ask(text, caption, MsgButtons::YesNo, MsgIcon::Warning) == MsgAnswer::Yes;
+}
+
 // Shows the wait cursor for the life of the scope.
 class WaitCursor {
   public:

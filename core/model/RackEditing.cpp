@@ -3,13 +3,19 @@
 namespace velt {
 namespace {
 
+// Frees a rack entry's ten words, when it is mapped, and marks it unmapped by its block byte.
+void UnmapRackEntry(RioModel& model, MapEntry& e, bool outputSide) {
+    if (!e.IsMapped()) return;
+    if (outputSide)
+        model.ClxOutUnmark(kRackMapWords, e.Block, e.Offset);
+    else
+        model.ClxInpUnmark(kRackMapWords, e.Block, e.Offset);
+    e.Block = kUnmapped;
+}
+
+// The entry of a rack kind that no longer exists is reset in both bytes.
 void ReleaseRackEntry(RioModel& model, MapEntry& e, bool outputSide) {
-    if (e.IsMapped()) {
-        if (outputSide)
-            model.ClxOutUnmark(kRackMapWords, e.Block, e.Offset);
-        else
-            model.ClxInpUnmark(kRackMapWords, e.Block, e.Offset);
-    }
+    UnmapRackEntry(model, e, outputSide);
     e = MapEntry{kUnmapped, kUnmapped};
 }
 
@@ -48,6 +54,13 @@ void UnmapBtModule(RioModel& model, int btModIdx) {
             model.ClxInpUnmark(BtrWords(rec), btr.Block, btr.Offset);
         btr.Block = kUnmapped;
     }
+}
+
+void ClearRackMappings(RioModel& model, int rack) {
+    const auto r = static_cast<size_t>(rack);
+    UnmapRackEntry(model, model.Cfg.MonOutMapTbl[r], false);
+    UnmapRackEntry(model, model.Cfg.MonInpMapTbl[r], false);
+    UnmapRackEntry(model, model.Cfg.ActInpMapTbl[r], true);
 }
 
 void ClearPartialRackMasks(RioModel& model, int rackQtrIdx) {

@@ -148,20 +148,23 @@ void RioModel::ClxOutUnmark(uint8_t count, uint8_t block, uint8_t offset) {
     FillRange(ClxOutUse, count, block, offset, 0);
 }
 
+bool ClxBlockHasUse(const ClxUseTable& use, int block) {
+    const auto first = use.begin() + static_cast<std::ptrdiff_t>(block) * kBlockWords;
+    return std::any_of(first, first + kBlockWords, [](uint8_t w) { return w != 0; });
+}
+
+uint8_t ClxHighBlock(const ClxUseTable& use) {
+    for (int b = kBlockCount - 1; b >= 1; --b)
+        if (ClxBlockHasUse(use, b)) return static_cast<uint8_t>(b);
+    return 0;
+}
+
 void RioModel::RecomputeClxSummaries() {
-    auto blockUsed = [](const ClxUseTable& use, int b) {
-        const auto first = use.begin() + static_cast<std::ptrdiff_t>(b) * kBlockWords;
-        return std::any_of(first, first + kBlockWords, [](uint8_t w) { return w != 0; });
-    };
-    auto highBlock = [&](const ClxUseTable& use) -> uint8_t {
-        for (int b = kBlockCount - 1; b >= 1; --b)
-            if (blockUsed(use, b)) return static_cast<uint8_t>(b);
-        return 0;
-    };
-    ClxInpHighBlock = highBlock(ClxInpUse);
-    ClxOutHighBlock = highBlock(ClxOutUse);
+    ClxInpHighBlock = ClxHighBlock(ClxInpUse);
+    ClxOutHighBlock = ClxHighBlock(ClxOutUse);
     for (int b = 0; b < kBlockCount; ++b)
-        ClxBlockUsed[static_cast<size_t>(b)] = (blockUsed(ClxInpUse, b) || blockUsed(ClxOutUse, b)) ? 1u : 0u;
+        ClxBlockUsed[static_cast<size_t>(b)] =
+            (ClxBlockHasUse(ClxInpUse, b) || ClxBlockHasUse(ClxOutUse, b)) ? 1u : 0u;
 }
 
 }  // namespace velt

@@ -79,6 +79,11 @@ class RioModel {
     ModelListener* listener_;
 };
 
+// Summaries of one occupancy table: whether block b has a used word, and the highest of blocks 14..1
+// that has one (0 when none of them has; block 0 is not examined).
+bool ClxBlockHasUse(const ClxUseTable& use, int block);
+uint8_t ClxHighBlock(const ClxUseTable& use);
+
 // Word counts of the map entries.
 inline uint8_t BtrWords(const BtModRec& rec) {
     return static_cast<uint8_t>(rec.BtrLen + 2);
