@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <streambuf>
+
+namespace velt {
+
+// Splits a text stream into lines for the two text readers. A line ends at LF or CR LF; the line end
+// is not part of the line. A line longer than kMaxLineChars is delivered in pieces of that length,
+// each counting as a line of its own. The line is held NUL-terminated in a buffer the caller may
+// modify until the next call.
+class LineReader {
+  public:
+    static constexpr size_t kMaxLineChars = 2047;
+
+    // loneCrEndsLine: a CR that is not followed by LF ends the line too (configuration files);
+    // otherwise it stays in the line as white space (template files).
+    LineReader(std::streambuf& in, bool loneCrEndsLine) : in_(in), loneCrEndsLine_(loneCrEndsLine) {}
+
+    // Reads the next line; false at the end of the stream when nothing was left to read.
+    bool Next();
+
+    [[nodiscard]] char* Line() { return buffer_.data(); }
+
+  private:
+    std::streambuf& in_;
+    bool loneCrEndsLine_;
+    std::array<char, kMaxLineChars + 1> buffer_{};
+};
+
+}  // namespace velt

@@ -1,0 +1,38 @@
+#include "templates/TemplateStore.h"
+
+#include <set>
+#include <string>
+
+#include "templates/TemplateReader.h"
+
+namespace velt {
+MsgAnswer CheckAllTemplates(const RioModel& model, Host& host, const std::string& templatesDir,
+                            BtModTpl& curTpl) {
+    int last = -1;
+    for (int i = 0; i < kBtModCount; ++i)
+        if (model.BtMod(i).IsDefined()) last = i;
+
+    // A template that loaded once in this check loads the same way again, so it is read once per Type;
+    // the last module's template is always read, since curTpl must hold it at the end.
+    std::set<std::string> loaded;
+    for (int i = 0; i <= last; ++i) {
+        const BtModRec& rec = model.BtMod(i);
+        if (!rec.IsDefined()) continue;
+        const std::string type = TypeOfModule(rec);
+        if (i != last && loaded.count(type) != 0) continue;
+        for (;;) {
+            const ErrorText message = LoadTemplate(templatesDir, type, curTpl);
+            if (!message) {
+                loaded.insert(type);
+                break;
+            }
+            const MsgAnswer answer =
+                host.Ask(*message, "BT Module Template", MsgButtons::AbortRetryIgnore, MsgIcon::Warning);
+            if (answer == MsgAnswer::Abort) return MsgAnswer::Abort;
+            if (answer != MsgAnswer::Retry) break;
+        }
+    }
+    return MsgAnswer::Ok;
+}
+
+}  // namespace velt
