@@ -28,7 +28,8 @@ class CExpDlg : public DialogState {
 
     // "Monitored RIO Outputs": always written, with base tag B1.
     TextField MonOutPrefix{kPrefixLimit, "RIO_MON_"};  // P2
-    bool MonOutInclCfgWords = false;  // "Include BTW Configuration Words": leaves them out when set
+    // "Include BTW Configuration Words": when checked, the configuration words are left out.
+    bool MonOutSkipCfgWords = false;
 
     // "Active RIO Inputs".
     bool ActInpEnabled = true;
@@ -39,7 +40,7 @@ class CExpDlg : public DialogState {
     bool PlaceholdersEnabled = true;
     TextField PlaceholderPrefix{kPrefixLimit, "RIO_"};          // P4
     TextField PlaceholderBaseTag{kBaseTagLimit, "RioTempOut"};  // B4
-    bool PlaceholderInclCfgWords = false;
+    bool PlaceholderSkipCfgWords = false;  // "Include BTW Configuration Words", as above
 
     // "&Diagnostic Counters".
     bool DiagnosticsEnabled = true;

@@ -43,14 +43,14 @@ TEST(CExpDlgState, DefaultsComeFromTheSettings) {
     EXPECT_EQ("RIO_", dlg.MonInpPrefix.Text());
     EXPECT_EQ("Line3", dlg.MonInpBaseTag.Text());
     EXPECT_EQ("RIO_MON_", dlg.MonOutPrefix.Text());
-    EXPECT_FALSE(dlg.MonOutInclCfgWords);
+    EXPECT_FALSE(dlg.MonOutSkipCfgWords);
     EXPECT_TRUE(dlg.ActInpEnabled);
     EXPECT_EQ("RIO_ACT_", dlg.ActInpPrefix.Text());
     EXPECT_EQ("Line3", dlg.ActInpBaseTag.Text());
     EXPECT_TRUE(dlg.PlaceholdersEnabled);
     EXPECT_EQ("RIO_", dlg.PlaceholderPrefix.Text());
     EXPECT_EQ("RioTempOut", dlg.PlaceholderBaseTag.Text());
-    EXPECT_FALSE(dlg.PlaceholderInclCfgWords);
+    EXPECT_FALSE(dlg.PlaceholderSkipCfgWords);
     EXPECT_TRUE(dlg.DiagnosticsEnabled);
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "model/RackEditing.h"
+#include "model/RioModel.h"
+#include "support/TempDir.h"
+
+namespace velt::test {
+
+// A small plant for the export tests, with every address chosen by hand:
+//   rack 03: monitored full rack; monitored inputs at input block 0 word 0, outputs at word 10;
+//   rack 05: active partial rack of quarters 2-3 (groups 4-7); outputs at input block 0 word 20,
+//            active inputs at output block 0 word 0;
+//   BT 53 (rack 03, group 2, slot 1) "ANA4", BtrLen 4, BtwLen 6: BTW at input 1/0, BTR at input 1/8;
+//   BT 62 (rack 03, group 7, slot 0) "GONE" (no template), BtrLen 1, BtwLen 1: BTW at input 2/3,
+//         BTR at input 2/6;
+//   BT 90 (rack 05, group 5, slot 0, active) "ACT2", BtrLen 2, BtwLen 1: BTW at input 2/0, BTR at
+//         output 1/0.
+inline void DefineBt(RioModel& model, int i, const char* type, uint8_t btrLen, uint8_t btwLen, MapEntry btw,
+                     MapEntry btr) {
+    BtModRec& rec = model.BtMod(i);
+    rec.Type.fill('\0');
+    std::strncpy(rec.Type.data(), type, rec.Type.size() - 1);
+    rec.BtrLen = btrLen;
+    rec.BtwLen = btwLen;
+    rec.Flags = kBtDefined | (model.IsBtGroupActive(i) ? kBtActive : 0u);
+    model.Cfg.BtwMapTbl[static_cast<size_t>(i)] = btw;
+    model.Cfg.BtrMapTbl[static_cast<size_t>(i)] = btr;
+}
+
+inline void BuildPlant(RioModel& model) {
+    model.ResetConfig();
+    AddRack(model, 3, 0, 3, false);
+    AddRack(model, 5, 2, 3, true);
+    model.Cfg.MonInpMapTbl[3] = {0, 0};
+    model.Cfg.MonOutMapTbl[3] = {0, 10};
+    model.Cfg.MonOutMapTbl[5] = {0, 20};
+    model.Cfg.ActInpMapTbl[5] = {0, 0};
+    DefineBt(model, 53, "ANA4", 4, 6, {1, 0}, {1, 8});
+    DefineBt(model, 62, "GONE", 1, 1, {2, 3}, {2, 6});
+    DefineBt(model, 90, "ACT2", 2, 1, {2, 0}, {1, 0});
+    // Marks the words of every entry, as a file read or an upload leaves them.
+    model.BuildRioConfig();
+}
+
+// The templates of the plant (GONE has none). ANA4 names an input word beyond the module's BtrLen,
+// which must give no row, and a configuration word (BTW word 3; the template's BtwLen is 2).
+inline std::string WritePlantTemplates(const TempDir& dir) {
+    const std::filesystem::path templates = dir.Path() / "Templates";
+    std::filesystem::create_directories(templates);
+    WriteWholeFile((templates / "ANA4.BtModTpl").string(),
+                   "Desc=\"Analog 4\"\n"
+                   "BtrLen=4 BtwLen=2 CfgLen=4 CfgForce\n"
+                   "CfgData[2]=0x1234 CfgData[3]=0xabcd CfgData[5]=7\n"
+                   "AliasInp[0]=\"Ch0\",\"Channel 0 input\"\n"
+                   "AliasInp[2]=\"Ch2\",\"Channel 2\"\n"
+                   "AliasInp[5]=\"Ch5\",\"Beyond the module\"\n"
+                   "AliasOut[0]=\"Cmd\",\"Command word\"\n"
+                   "AliasOut[3]=\"Cfg1\",\"Config word 1\"\n");
+    WriteWholeFile((templates / "ACT2.BtModTpl").string(),
+                   "BtrLen=2 BtwLen=1\n"
+                   "AliasInp[1]=\"Out1\",\"Output one\"\n"
+                   "AliasOut[0]=\"Set\",\"Setpoint\"\n");
+    return templates.string();
+}
+
+}  // namespace velt::test
