@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "module/ZmrAppCmd.h"
+#include "platform/ErrorText.h"
+
+namespace velt {
+
+inline constexpr size_t kIdentitySize = 48;
+using IdentityBlock = std::array<uint8_t, kIdentitySize>;
+
+// How long the link waits. The module's own budgets are the defaults; tests that provoke a timeout
+// pass short ones.
+struct LinkTimeouts {
+    int ConnectBudgetMs = 5000;  // the budget Identify gives Connect
+    int ConnectAttemptMs = 500;  // one connection attempt; the budget allows budget / attempt of them
+    int ResponseMs = 3000;       // per command
+};
+
+// The one TCP connection to the module: a request goes out, the single response is awaited before the
+// next request. Non-blocking socket; every wait is a poll() against a deadline, so a response that is
+// there in 1 ms completes in 1 ms. Failures come back as the message to show; the link never throws.
+class ModuleLink {
+  public:
+    explicit ModuleLink(uint16_t port = kDefaultModulePort, LinkTimeouts timeouts = {});
+    ~ModuleLink();
+    ModuleLink(const ModuleLink&) = delete;
+    ModuleLink& operator=(const ModuleLink&) = delete;
+
+    // Connects to the module at address (first octet most significant), trying for budgetMs in
+    // attempts of ConnectAttemptMs. Closes any earlier connection and clears Identity first.
+    ErrorText Connect(uint32_t address, int budgetMs);
+    // Closes the connection and clears Identity.
+    void Disconnect();
+
+    // Sends request (the header followed by the payload; the caller sets the header's Len to the
+    // payload length and its Cmd) after completing its header, and receives the whole response into
+    // response, whose size is the capacity. Bytes the module did not send stay 0.
+    ErrorText Exchange(std::span<uint8_t> request, std::span<uint8_t> response, int timeoutMs);
+
+    static std::string StatusText(uint16_t status);
+    // The text of a Windows Sockets error number.
+    static std::string SocketErrorText(unsigned error);
+    // The Windows Sockets number that means what the POSIX errno means.
+    static unsigned SocketErrorFromErrno(int err);
+    // Sum of the little-endian 32-bit words of bytes, wrapping at 2^32 (the image check).
+    static uint32_t WordSum(std::span<const uint8_t> bytes);
+
+    [[nodiscard]] uint32_t ConnectedIp() const { return connectedIp_; }
+    [[nodiscard]] const IdentityBlock& Identity() const { return identity_; }
+    [[nodiscard]] IdentityBlock& Identity() { return identity_; }
+    [[nodiscard]] uint16_t SeqNo() const { return seqNo_; }
+    void SetSeqNo(uint16_t seqNo) { seqNo_ = seqNo; }
+    [[nodiscard]] uint16_t Port() const { return port_; }
+    [[nodiscard]] const LinkTimeouts& Timeouts() const { return timeouts_; }
+
+  private:
+    void CloseSocket();
+    // Looks at the connection before a request goes out: discards bytes left over from an earlier
+    // response and reports false when the module has closed the connection.
+    bool PeerStillConnected();
+
+    IdentityBlock identity_{};
+    uint32_t connectedIp_ = 0;
+    int socket_ = -1;
+    uint16_t seqNo_ = 0;
+    uint16_t port_;
+    LinkTimeouts timeouts_;
+};
+
+}  // namespace velt

@@ -1,0 +1,130 @@
+#include "SimCommandLine.h"
+
+#include <charconv>
+#include <optional>
+#include <set>
+
+namespace velt::sim {
+namespace {
+
+// A decimal or 0x-prefixed number no larger than max.
+std::optional<uint32_t> ParseNumber(const std::string& text, uint32_t max) {
+    const bool hex = text.starts_with("0x") || text.starts_with("0X");
+    const char* first = text.data() + (hex ? 2 : 0);
+    const char* last = text.data() + text.size();
+    uint32_t value = 0;
+    auto [ptr, ec] = std::from_chars(first, last, value, hex ? 16 : 10);
+    if (first == last || ec != std::errc() || ptr != last || value > max) return std::nullopt;
+    return value;
+}
+
+// "CMD:VALUE", the command by name or number.
+bool ParseCommandValue(const std::string& text, uint16_t& cmd, uint16_t& value) {
+    const size_t colon = text.find(':');
+    if (colon == std::string::npos) return false;
+    const auto c = ParseCommand(text.substr(0, colon));
+    const auto v = ParseNumber(text.substr(colon + 1), 0xFFFF);
+    if (!c || !v) return false;
+    cmd = *c;
+    value = static_cast<uint16_t>(*v);
+    return true;
+}
+
+}  // namespace
+
+std::string SimUsageText() {
+    return "usage: velt-module-sim [OPTIONS]\n"
+           "\n"
+           "Plays a VELT-AB-RIO adapter module on TCP, for trying the online commands without one.\n"
+           "Prints \"listening on ADDRESS:PORT\" once it accepts connections.\n"
+           "\n"
+           "Options:\n"
+           "  --port N              TCP port, 0 for a free one (default 42889)\n"
+           "  --bind ADDRESS        IPv4 address to listen on (default 127.0.0.1)\n"
+           "  --product-code N      product code in the identity (default 26, adapter module)\n"
+           "  --platform N          platform byte in the identity (default 4)\n"
+           "  --name TEXT           module name, at most 31 characters (default VELT-SIM)\n"
+           "  --log FILE            log every request (command, Len, Seq, payload) to FILE\n"
+           "Faults (CMD is a command name such as ReadRioCfg, or its number):\n"
+           "  --status CMD:CODE     answer CMD with this status code instead of doing it\n"
+           "  --no-answer CMD       never answer CMD\n"
+           "  --split CMD           send the answer to CMD in two halves\n"
+           "  --split-delay MS      pause between the halves (default 300)\n"
+           "  --close-on CMD        send half the answer to CMD, then close the connection\n"
+           "  --close-after N       close each connection after N answered requests\n"
+           "  --wrong-len CMD:LEN   announce Len LEN in the answer to CMD (and send that many bytes)\n"
+           "  -h, --help            show this text\n";
+}
+
+bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& out, std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& opt = args[i];
+        if (opt == "-h" || opt == "--help") {
+            out.Help = true;
+            continue;
+        }
+        static const std::set<std::string> kValueOptions = {
+            "--port",     "--bind",        "--product-code", "--platform",  "--name",
+            "--log",      "--status",      "--wrong-len",    "--no-answer", "--split",
+            "--close-on", "--split-delay", "--close-after"};
+        if (kValueOptions.count(opt) == 0) {
+            error = "unknown option '" + opt + "'";
+            return false;
+        }
+        if (i + 1 >= args.size()) {
+            error = "option '" + opt + "' needs a value";
+            return false;
+        }
+        const std::string& value = args[++i];
+        const auto invalid = [&] {
+            error = "invalid value '" + value + "' for " + opt;
+            return false;
+        };
+        uint16_t cmd = 0;
+        uint16_t number = 0;
+        if (opt == "--port") {
+            const auto v = ParseNumber(value, 0xFFFF);
+            if (!v) return invalid();
+            out.Port = static_cast<uint16_t>(*v);
+        } else if (opt == "--bind") {
+            out.BindAddress = value;
+        } else if (opt == "--product-code") {
+            const auto v = ParseNumber(value, 0xFFFFFFFF);
+            if (!v) return invalid();
+            out.Identity.ProductCode = *v;
+        } else if (opt == "--platform") {
+            const auto v = ParseNumber(value, 0xFF);
+            if (!v) return invalid();
+            out.Identity.Platform = static_cast<uint8_t>(*v);
+        } else if (opt == "--name") {
+            if (value.size() > 31) return invalid();
+            out.Identity.Name = value;
+        } else if (opt == "--log") {
+            out.LogPath = value;
+        } else if (opt == "--status") {
+            if (!ParseCommandValue(value, cmd, number)) return invalid();
+            out.Faults.StatusFor[cmd] = number;
+        } else if (opt == "--wrong-len") {
+            if (!ParseCommandValue(value, cmd, number)) return invalid();
+            out.Faults.LenFor[cmd] = number;
+        } else if (opt == "--no-answer" || opt == "--split" || opt == "--close-on") {
+            const auto c = ParseCommand(value);
+            if (!c) return invalid();
+            auto& set = opt == "--no-answer" ? out.Faults.NoAnswerFor
+                        : opt == "--split"   ? out.Faults.SplitFor
+                                             : out.Faults.CloseOn;
+            set.insert(*c);
+        } else if (opt == "--split-delay") {
+            const auto v = ParseNumber(value, 60000);
+            if (!v) return invalid();
+            out.Faults.SplitDelayMs = static_cast<int>(*v);
+        } else if (opt == "--close-after") {
+            const auto v = ParseNumber(value, 1000000);
+            if (!v || *v == 0) return invalid();
+            out.Faults.CloseAfter = *v;
+        }
+    }
+    return true;
+}
+
+}  // namespace velt::sim

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ModuleSim.h"
+
+namespace velt::sim {
+
+// What the velt-module-sim command line asks for.
+struct SimCommandLine {
+    std::string BindAddress = "127.0.0.1";
+    uint16_t Port = kDefaultModulePort;
+    std::string LogPath;
+    SimIdentity Identity;
+    SimFaults Faults;
+    bool Help = false;
+};
+
+std::string SimUsageText();
+
+// Parses the arguments (argv[0] excluded). On a wrong one returns false with the reason in error.
+bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& out, std::string& error);
+
+}  // namespace velt::sim
