@@ -1,5 +1,6 @@
 #include "module/MonitorLauncher.h"
 
+#include "module/Ipv4Address.h"
 #include "platform/Format.h"
 
 namespace velt {
@@ -20,13 +21,9 @@ MonitorStart MonitorFor(MonitorCommand command, uint32_t selItem) {
     return {kDiagMonProgram, std::nullopt};
 }
 
-std::string DottedAddress(uint32_t ip) {
-    return Format("%u.%u.%u.%u", (ip >> 24) & 0xFFu, (ip >> 16) & 0xFFu, (ip >> 8) & 0xFFu, ip & 0xFFu);
-}
-
 std::vector<std::string> MonitorArguments(const char* program, uint32_t veltIp,
                                           const std::optional<std::string>& mode) {
-    std::vector<std::string> args{program, DottedAddress(veltIp)};
+    std::vector<std::string> args{program, FormatIpv4(veltIp)};
     if (mode) args.push_back(*mode);
     return args;
 }

@@ -29,9 +29,6 @@ struct MonitorStart {
 };
 MonitorStart MonitorFor(MonitorCommand command, uint32_t selItem);
 
-// The address as "%u.%u.%u.%u", most significant byte first.
-std::string DottedAddress(uint32_t ip);
-
 // The argument vector of a monitor: its file name, the address text, then the mode when there is one.
 std::vector<std::string> MonitorArguments(const char* program, uint32_t veltIp,
                                           const std::optional<std::string>& mode);

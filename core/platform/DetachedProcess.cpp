@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -61,7 +62,11 @@ void ReapWhenDone(pid_t pid) {
 
 std::optional<pid_t> StartDetached(const std::string& path, const std::vector<std::string>& args,
                                    const std::string& workDir) {
-    if (path.empty() || path.front() != '/' || args.empty()) return std::nullopt;
+    if (path.empty() || args.empty()) return std::nullopt;
+    // The child changes to workDir before it starts the program, so a relative path is fixed here.
+    std::error_code ec;
+    const std::string fullPath = std::filesystem::absolute(path, ec).string();
+    if (ec) return std::nullopt;
     SpawnSetup setup(workDir);
     if (!setup.ok) return std::nullopt;
 
@@ -71,7 +76,7 @@ std::optional<pid_t> StartDetached(const std::string& path, const std::vector<st
     argv.push_back(nullptr);
 
     pid_t pid = 0;
-    if (posix_spawn(&pid, path.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, fullPath.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0)
         return std::nullopt;
     ReapWhenDone(pid);
     return pid;

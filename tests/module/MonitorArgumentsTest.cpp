@@ -30,10 +30,5 @@ INSTANTIATE_TEST_SUITE_P(
         MonitorCase{MonitorCommand::BtModule, 0x04000035, {"VeltBtMonAdpt", "10.1.2.3", "0035"}},
         MonitorCase{MonitorCommand::BtModule, 0x040003EF, {"VeltBtMonAdpt", "10.1.2.3", "03ef"}}));
 
-TEST(DottedAddress, MostSignificantByteFirst) {
-    EXPECT_EQ("0.0.0.0", DottedAddress(0));
-    EXPECT_EQ("255.254.1.0", DottedAddress(0xFFFE0100));
-}
-
 }  // namespace
 }  // namespace velt
