@@ -1,0 +1,121 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ModuleSim.h"
+#include "SimServer.h"
+#include "commands/DocumentLink.h"
+#include "module/OnlineContext.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+
+namespace velt::test {
+
+// A document for the online commands: its flags are what the test set, and it counts what it is asked.
+class TestDocument : public DocumentLink {
+  public:
+    [[nodiscard]] bool IsModified() const override { return modified; }
+    [[nodiscard]] std::string SaveName() const override { return "Plant.VeltAbRioAdpt"; }
+    bool Save() override {
+        ++saves;
+        if (saveSucceeds) modified = false;
+        return saveSucceeds;
+    }
+    void SetUntitled() override {
+        ++untitled;
+        modified = false;
+    }
+    void RefreshTitle() override { ++titleRefreshes; }
+
+    bool modified = false;
+    bool saveSucceeds = true;
+    int saves = 0;
+    int untitled = 0;
+    int titleRefreshes = 0;
+};
+
+// Counts the model's change reports.
+class CountingListener : public ModelListener {
+  public:
+    void MarkModified() override { ++modified; }
+    void RebuildTree() override { ++rebuilds; }
+    void UpdateRootLabel() override { ++rootLabels; }
+    int modified = 0;
+    int rebuilds = 0;
+    int rootLabels = 0;
+};
+
+// The module simulator on a loopback port of this process, with everything an online command works
+// on: the model, settings, link, template record, document and a scripted user. The simulator's
+// request log shows what reached the module, in order.
+class OnlineTest : public ::testing::Test {
+  protected:
+    static constexpr uint32_t kLoopback = 0x7F000001;
+
+    OnlineTest() {
+        model->SetListener(&listener);
+        settings.VeltIp = kLoopback;
+        settings.ProgramDir = dir.Path().string();
+        settings.TemplatesDir = (dir.Path() / "Templates").string();
+    }
+
+    // Starts serving; call after the simulator's state and faults are set.
+    void StartSim() {
+        server = std::make_unique<sim::SimThread>(sim);
+        server->Server().SetLog(&log);
+        link = std::make_unique<ModuleLink>(server->Port());
+    }
+
+    OnlineContext Ctx() { return OnlineContext{host, *model, settings, *link, *tpl, doc}; }
+
+    // The requests that reached the module: the command name and what its payload asks for.
+    std::vector<std::string> Requests() {
+        std::string text = server->With([&](sim::ModuleSim&) { return log.str(); });
+        std::vector<std::string> requests;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::string request;
+            for (std::string w; words >> w;) {
+                if (w.starts_with("cmd=") || w.starts_with("len=") || w.starts_with("seq=")) continue;
+                request += (request.empty() ? "" : " ") + w;
+            }
+            requests.push_back(request);
+        }
+        return requests;
+    }
+
+    // The eight pieces of an image write, as the log shows them.
+    static std::vector<std::string> ImageWrites() {
+        std::vector<std::string> pieces;
+        for (unsigned offset = 0; offset < kRioCfgSize; offset += 4096)
+            pieces.push_back("WriteRioCfg offset=" + std::to_string(offset) +
+                             " bytes=" + std::to_string(std::min<size_t>(4096, kRioCfgSize - offset)));
+        return pieces;
+    }
+
+    static std::vector<std::string> Concat(std::initializer_list<std::vector<std::string>> parts) {
+        std::vector<std::string> all;
+        for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+        return all;
+    }
+
+    TempDir dir;
+    sim::ModuleSim sim;
+    std::ostringstream log;
+    std::unique_ptr<sim::SimThread> server;
+    std::unique_ptr<ModuleLink> link;
+    std::unique_ptr<RioModel> model = std::make_unique<RioModel>();
+    std::unique_ptr<BtModTpl> tpl = std::make_unique<BtModTpl>();
+    StartupSettings settings;
+    ScriptedHost host;
+    TestDocument doc;
+    CountingListener listener;
+};
+
+}  // namespace velt::test
