@@ -158,8 +158,15 @@ TEST_P(IdentifyFailureTest, EveryOnlineCommandStopsAfterTheIdentification) {
         EXPECT_EQ(f.moduleName, settings.ConnectedModuleName);
         EXPECT_EQ(f.velt2, settings.Velt2Module);
         EXPECT_EQ(0, host.waitDepth);
-        if (command != Command{AutoConfigure})
-            EXPECT_EQ(0, std::memcmp(&plant, &model->Cfg, sizeof plant)) << "the configuration is untouched";
+        // An empty VeltName takes the module's name; nothing else of the configuration changes.
+        EXPECT_STREQ(f.moduleName, model->Cfg.VeltName.data());
+        if (command != Command{AutoConfigure}) {
+            RioCfg expected = plant;
+            expected.VeltName = model->Cfg.VeltName;
+            EXPECT_EQ(0, std::memcmp(&expected, &model->Cfg, sizeof expected))
+                << "the configuration is untouched";
+        }
+        model->Cfg.VeltName.fill('\0');
     }
     for (const auto& r : Requests()) EXPECT_EQ("Identify", r);
     EXPECT_GE(doc.titleRefreshes, 3);
