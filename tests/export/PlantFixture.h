@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -23,7 +24,7 @@ inline void DefineBt(RioModel& model, int i, const char* type, uint8_t btrLen, u
                      MapEntry btr) {
     BtModRec& rec = model.BtMod(i);
     rec.Type.fill('\0');
-    std::strncpy(rec.Type.data(), type, rec.Type.size() - 1);
+    std::memcpy(rec.Type.data(), type, std::min(std::strlen(type), rec.Type.size() - 1));
     rec.BtrLen = btrLen;
     rec.BtwLen = btwLen;
     rec.Flags = kBtDefined | (model.IsBtGroupActive(i) ? kBtActive : 0u);
