@@ -1,5 +1,7 @@
 #include <benchmark/benchmark.h>
 
+#include "BenchModels.h"
+#include "model/AutoMap.h"
 #include "model/RioModel.h"
 
 namespace {
@@ -12,5 +14,18 @@ void BM_ResetConfig(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ResetConfig);
+
+// The largest image: every position a BT module, mapped as far as the blocks hold. BuildRioConfig
+// leaves a valid image as it was, so it runs again on the same model.
+void BM_BuildRioConfig(benchmark::State& state) {
+    velt::RioModel model = velt::bench::LargestModel();
+    (void)velt::AutoMap(model);
+    for (auto _ : state) {
+        auto result = model.BuildRioConfig();
+        if (result) state.SkipWithError(result->c_str());
+        benchmark::DoNotOptimize(model.ClxInpUse);
+    }
+}
+BENCHMARK(BM_BuildRioConfig)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -6,11 +6,15 @@
 namespace velt {
 namespace {
 
+// A failed AutoMap keeps the entries it placed before the failure, so the labels are refreshed to
+// show them.
 void MapAll(RioModel& model, Host& host) {
-    if (auto m = AutoMap(model))
+    if (auto m = AutoMap(model)) {
         ShowMessage(host, *m, "Map All", MsgIcon::Error);
-    else
+        model.Listener().UpdateAllLabels();
+    } else {
         model.Listener().RebuildTree();
+    }
 }
 
 }  // namespace

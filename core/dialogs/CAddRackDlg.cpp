@@ -14,17 +14,12 @@ bool InRange(int value, int count) {
 
 CAddRackDlg::CAddRackDlg(int rack, int startQtr, int endQtr, Mode mode, bool rackSelectable,
                          bool modeSelectable)
-    : rack_(0),
-      startQtr_(0),
-      endQtr_(0),
-      mode_(kMonitor),
+    : rack_(InRange(rack, kRackCount) ? rack : 0),
+      startQtr_(InRange(startQtr, 4) ? startQtr : 0),
+      endQtr_(InRange(endQtr, 4) ? endQtr : 0),
+      mode_(mode == kActive ? kActive : kMonitor),
       rackEnabled_(rackSelectable),
-      modeEnabled_(modeSelectable) {
-    SelectRack(rack);
-    SelectStartQtr(startQtr);
-    SelectEndQtr(endQtr);
-    SelectMode(mode);
-}
+      modeEnabled_(modeSelectable) {}
 
 const std::vector<std::string>& CAddRackDlg::RackTexts() {
     static const std::vector<std::string> texts = [] {
@@ -46,7 +41,7 @@ const std::vector<std::string>& CAddRackDlg::EndTexts() {
 }
 
 void CAddRackDlg::SelectRack(int rack) {
-    if (InRange(rack, kRackCount)) rack_ = rack;
+    if (rackEnabled_ && InRange(rack, kRackCount)) rack_ = rack;
 }
 void CAddRackDlg::SelectStartQtr(int qtr) {
     if (InRange(qtr, 4)) startQtr_ = qtr;
@@ -55,7 +50,7 @@ void CAddRackDlg::SelectEndQtr(int qtr) {
     if (InRange(qtr, 4)) endQtr_ = qtr;
 }
 void CAddRackDlg::SelectMode(Mode mode) {
-    if (mode == kMonitor || mode == kActive) mode_ = mode;
+    if (modeEnabled_ && (mode == kMonitor || mode == kActive)) mode_ = mode;
 }
 
 bool CAddRackDlg::OnOk(Host& host) {

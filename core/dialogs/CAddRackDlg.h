@@ -29,7 +29,8 @@ class CAddRackDlg : public DialogState {
     [[nodiscard]] bool RackEnabled() const { return rackEnabled_; }
     [[nodiscard]] bool ModeEnabled() const { return modeEnabled_; }
 
-    // Selections from the controls; an index outside its list is ignored.
+    // Selections from the controls; an index outside its list, or a change of a disabled control, is
+    // ignored.
     void SelectRack(int rack);
     void SelectStartQtr(int qtr);
     void SelectEndQtr(int qtr);

@@ -115,7 +115,19 @@ ErrorText RioModel::BuildRioConfig() {
 
     for (int i = 0; i < kBtModCount; ++i) {
         BtModRec& rec = BtMod(i);
-        if (!rec.IsDefined()) continue;
+        if (!rec.IsDefined()) {
+            // A position without a BT module has no data. An address left in its entries would be taken
+            // over, never marked, by a module defined there later; it is dropped here.
+            Cfg.BtwMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
+            Cfg.BtrMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
+            continue;
+        }
+        // A BT module outside every partial rack would change sides when a partial rack is later
+        // added over it, and its words would then be released from the wrong table.
+        if ((RackGrpMask[static_cast<size_t>(BtRack(i))] & (1u << BtGroup(i))) == 0)
+            return Format("ERROR: BT Module %02o %u %u is in Unconfigured Rack I/O Group",
+                          static_cast<unsigned>(BtRack(i)), static_cast<unsigned>(BtGroup(i)),
+                          static_cast<unsigned>(BtSlot(i)));
         const bool active = IsBtGroupActive(i);
         if (active) rec.Flags |= kBtActive;
         if (const MapEntry& e = Cfg.BtwMapTbl[static_cast<size_t>(i)]; e.IsMapped())
