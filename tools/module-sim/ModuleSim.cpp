@@ -152,6 +152,7 @@ std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> pa
 std::vector<uint8_t> ModuleSim::Handle(std::span<const uint8_t> request) {
     const auto header = DecodeHeader(request);
     if (!header || header->Len != request.size()) return {};
+    if (RecordRequests) Recorded.emplace_back(request.begin(), request.end());
 
     uint16_t status = 0;
     std::vector<uint8_t> payload;

@@ -61,6 +61,9 @@ class ModuleSim {
 
     ModuleState State;
     SimFaults Faults;
+    // When set, every request handled is kept in Recorded, byte for byte.
+    bool RecordRequests = false;
+    std::vector<std::vector<uint8_t>> Recorded;
 
     // The answer to one whole request (exactly its Len bytes). Empty for a request that is no message.
     std::vector<uint8_t> Handle(std::span<const uint8_t> request);

@@ -72,6 +72,11 @@ void SimServer::WaitForClosedConnections(int n) {
     closedCv_.wait(lock, [&] { return closedConnections_ >= n; });
 }
 
+int SimServer::AcceptedConnections() {
+    std::lock_guard lock(mutex_);
+    return acceptedConnections_;
+}
+
 void SimServer::Run() {
     if (listenFd_ < 0) return;
     for (;;) {
@@ -83,6 +88,10 @@ void SimServer::Run() {
         if (fds[1].revents != 0) return;
         const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) continue;
+        {
+            std::lock_guard lock(mutex_);
+            ++acceptedConnections_;
+        }
         const int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         ServeClient(fd);

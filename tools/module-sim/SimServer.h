@@ -39,6 +39,8 @@ class SimServer {
     std::mutex& SimMutex() { return mutex_; }
     // Waits until the server has closed at least n client connections in all.
     void WaitForClosedConnections(int n);
+    // Client connections accepted so far.
+    int AcceptedConnections();
 
   private:
     void ServeClient(int fd);
@@ -58,6 +60,7 @@ class SimServer {
     std::mutex mutex_;
     std::condition_variable closedCv_;
     int closedConnections_ = 0;
+    int acceptedConnections_ = 0;
 };
 
 // A simulator served on a thread of this process, on a free loopback port, for tests and benchmarks.

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ModuleSim.h"
+#include "SimServer.h"
+#include "module/ModuleLink.h"
+
+namespace velt::test {
+
+inline constexpr uint32_t kLoopback = 0x7F000001;  // 127.0.0.1
+
+// A simulator on a thread of the test, on a free loopback port, and a link to it. The faults and
+// timeouts are set before Start().
+class SimFixture : public ::testing::Test {
+  protected:
+    void Start(LinkTimeouts timeouts = {}) {
+        sim.RecordRequests = true;
+        thread = std::make_unique<sim::SimThread>(sim);
+        link = std::make_unique<ModuleLink>(thread->Port(), timeouts);
+    }
+    // The requests the simulator has seen so far.
+    std::vector<std::vector<uint8_t>> Recorded() {
+        return thread->With([](sim::ModuleSim& s) { return s.Recorded; });
+    }
+
+    sim::ModuleSim sim;
+    std::unique_ptr<sim::SimThread> thread;
+    std::unique_ptr<ModuleLink> link;
+};
+
+}  // namespace velt::test
