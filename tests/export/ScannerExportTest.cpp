@@ -60,7 +60,7 @@ class ScannerExportTest : public test::OnlineTest {
 
 TEST_F(ScannerExportTest, DefaultsFromTemplatesNeedNoModule) {
     model->Cfg.Baud = 0;
-    StartSim();
+    Start();
     ExpectDialog(ScanSource::Templates);
     auto c = Ctx();
     EXPECT_TRUE(ExportScanner(c));
@@ -73,7 +73,7 @@ TEST_F(ScannerExportTest, DefaultsFromTemplatesNeedNoModule) {
 }
 
 TEST_F(ScannerExportTest, CaptureReadsTimesAndConfigurationWordsFromTheModule) {
-    StartSim();
+    Start();
     ExpectDialog(ScanSource::CaptureOnline);
     auto c = Ctx();
     EXPECT_TRUE(ExportScanner(c));
@@ -101,7 +101,7 @@ class ScannerExportFailure : public ScannerExportTest, public ::testing::WithPar
 TEST_P(ScannerExportFailure, LeavesNoNewFileAndTheOldOneAsItWas) {
     const ScanFailure& f = GetParam();
     f.setup(sim, settings.TemplatesDir);
-    StartSim();
+    Start();
     test::WriteWholeFile(Target(), "the scanner file of yesterday\r\n");
     ExpectDialog(ScanSource::CaptureOnline);
     host.Expect(f.caption, MsgAnswer::Ok);
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.label); });
 
 TEST_F(ScannerExportTest, FileThatCannotBeWrittenIsReported) {
-    StartSim();
+    Start();
     const std::string target = dir.File("missing-folder/out.VeltAbRioScan");
     host.ExpectDialog([&](DialogState& state) {
         auto& dlg = dynamic_cast<CExpMasDlg&>(state);
@@ -158,7 +158,7 @@ TEST_F(ScannerExportTest, FileThatCannotBeWrittenIsReported) {
 }
 
 TEST_F(ScannerExportTest, CancelWritesNothing) {
-    StartSim();
+    Start();
     host.ExpectDialog([](DialogState&) { return false; });
     auto c = Ctx();
     EXPECT_FALSE(ExportScanner(c));
@@ -167,7 +167,7 @@ TEST_F(ScannerExportTest, CancelWritesNothing) {
 }
 
 TEST_F(ScannerExportTest, EmptyConfigurationAndBaudTexts) {
-    StartSim();
+    Start();
     model->ResetConfig();
     auto c = Ctx();
     EXPECT_EQ(Expected("scanner_empty.VeltAbRioScan"), BuildScannerFile(c, ScanSource::Templates));

@@ -20,7 +20,7 @@ class AutoConfigureTest : public OnlineTest {
         for (auto& rec : sim.State.BtDiagTbl) rec.fill(0);
     }
     RioCfg Stored() {
-        return server->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+        return thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
     }
 };
 
@@ -28,7 +28,7 @@ TEST_F(AutoConfigureTest, HeardFullRackWithOneBtModuleIsBuiltMappedAndWritten) {
     sim.State.HeardRackTbl[12] = 0xC3;  // rack 3, full, heard as active
     sim.State.GlobalDiag[0] = 2;        // 230.4 kbaud detected
     sim.State.SetHeardBt(53, 2, 6, 5);  // rack 3, group 2, slot 1: BTW 2-6 words, BTR 5 words
-    StartSim();
+    Start();
     auto c = Ctx();
     EXPECT_TRUE(AutoConfigure(c));
 
@@ -71,7 +71,7 @@ TEST_F(AutoConfigureTest, HeardFullRackWithOneBtModuleIsBuiltMappedAndWritten) {
 
 TEST_F(AutoConfigureTest, NoHeardRacksWritesAnEmptyConfigurationWithTheDetectedBaud) {
     sim.State.GlobalDiag[0] = 1;
-    StartSim();
+    Start();
     auto c = Ctx();
     EXPECT_TRUE(AutoConfigure(c));
     EXPECT_EQ(Concat({{"Identify", "ReadHeardRioCfg", "ReadGlobalDiag", "StartEdits", "ClearRioConfig"},
@@ -96,7 +96,7 @@ class AutoConfigureSaveQuestion : public AutoConfigureTest,
 
 TEST_P(AutoConfigureSaveQuestion, ModifiedConfigurationIsOfferedForSavingFirst) {
     const SaveAnswer& a = GetParam();
-    StartSim();
+    Start();
     test::BuildPlant(*model);
     const RioCfg plant = model->Cfg;
     const RioCfg moduleBefore = Stored();
@@ -144,7 +144,7 @@ TEST_P(AutoConfigureFailure, ShowsTheStepsCaptionAndStops) {
     sim.State.HeardRackTbl[12] = 0x83;
     sim.State.SetHeardBt(53, 2, 6, 5);
     f.setup(sim);
-    StartSim();
+    Start();
     host.Expect(f.caption, MsgAnswer::Ok);
     auto c = Ctx();
     EXPECT_FALSE(AutoConfigure(c));

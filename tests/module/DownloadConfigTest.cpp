@@ -17,14 +17,14 @@ class DownloadTest : public OnlineTest {
 };
 
 TEST_F(DownloadTest, WritesTheImageInTheOrderOfTheSteps) {
-    StartSim();
+    Start();
     auto c = Ctx();
     EXPECT_TRUE(DownloadConfig(c));
 
     EXPECT_TRUE(host.asked.empty());
     EXPECT_EQ(Concat({{"Identify", "StartEdits", "ClearRioConfig"}, ImageWrites(), {"EndRioEdits"}}),
               Requests());
-    const RioCfg stored = server->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+    const RioCfg stored = thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
     EXPECT_EQ(0, std::memcmp(&stored, &model->Cfg, sizeof stored)) << "the module holds the configuration";
     EXPECT_TRUE(HasValidCheckSum(model->Cfg)) << "the image sent carries its check pattern and sum";
     EXPECT_EQ(0u, link->ConnectedIp()) << "the command ends disconnected";
@@ -37,7 +37,7 @@ TEST_F(DownloadTest, WritesTheImageInTheOrderOfTheSteps) {
 TEST_F(DownloadTest, UnmappedEntryIsShownAndNothingAfterTheIdentificationIsSent) {
     model->ClxInpUnmark(BtwWords(model->BtMod(62)), 2, 3);
     model->Cfg.BtwMapTbl[62].Block = kUnmapped;
-    StartSim();
+    Start();
     host.Expect("Check Scheduled Addresses", MsgAnswer::Ok);
     auto c = Ctx();
     EXPECT_FALSE(DownloadConfig(c));
@@ -64,7 +64,7 @@ TEST_P(DownloadStepFailure, ShowsTheStepsCaptionAndStops) {
     const StepFailure& f = GetParam();
     sim.Faults.StatusFor[f.command] = f.status;
     const RioCfg before = sim.State.StoredImage;
-    StartSim();
+    Start();
     host.Expect(f.caption, MsgAnswer::Ok);
     auto c = Ctx();
     EXPECT_FALSE(DownloadConfig(c));
@@ -76,7 +76,7 @@ TEST_P(DownloadStepFailure, ShowsTheStepsCaptionAndStops) {
               host.asked[0].Text);
     EXPECT_EQ(Concat({{"Identify"}, f.requests}), Requests());
     EXPECT_EQ(0u, link->ConnectedIp());
-    const RioCfg after = server->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+    const RioCfg after = thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
     EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before))
         << "the module's stored configuration is unchanged";
 }
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DownloadTest, ConnectionLostPartWayThroughTheWriteSendsNoEndRioEdits) {
     sim.Faults.CloseAfter = 5;  // Identify, StartEdits, ClearRioConfig and two pieces are answered
-    StartSim();
+    Start();
     host.Expect("WriteRioCfg", MsgAnswer::Ok);
     auto c = Ctx();
     EXPECT_FALSE(DownloadConfig(c));
@@ -140,7 +140,7 @@ TEST_P(IdentifyFailureTest, EveryOnlineCommandStopsAfterTheIdentification) {
     const IdentifyFailure& f = GetParam();
     sim.State.Identity.ProductCode = f.productCode;
     if (f.identifyStatus != 0) sim.Faults.StatusFor[257] = f.identifyStatus;
-    StartSim();
+    Start();
     test::BuildPlant(*model);
     const RioCfg plant = model->Cfg;
 

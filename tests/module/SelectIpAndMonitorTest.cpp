@@ -16,7 +16,7 @@ using test::OnlineTest;
 class SelectModuleIpTest : public OnlineTest {};
 
 TEST_F(SelectModuleIpTest, BlankFieldIsRefusedThenTheEnteredAddressIsStoredAndIdentified) {
-    StartSim();
+    Start();
     settings.VeltIp = 0;
     host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
     host.ExpectDialog([&](DialogState& state) {
@@ -39,7 +39,7 @@ TEST_F(SelectModuleIpTest, BlankFieldIsRefusedThenTheEnteredAddressIsStoredAndId
 }
 
 TEST_F(SelectModuleIpTest, CancelChangesNothing) {
-    StartSim();
+    Start();
     settings.VeltIp = 0x0A010203;
     host.ExpectDialog([](DialogState& state) {
         dynamic_cast<CVeltIP&>(state).Octets = {127, 0, 0, 1};
@@ -64,7 +64,7 @@ class MonitorLaunchTest : public OnlineTest, public ::testing::WithParamInterfac
 TEST_P(MonitorLaunchTest, StartsTheProgramFromProgramDirWithItsArguments) {
     const MonitorCase& m = GetParam();
     const std::string path = test::WriteStandInProgram(dir.Path(), m.program);
-    StartSim();
+    Start();
     model->SelItem = m.selItem;
     auto c = Ctx();
     RunMonitorCommand(c, m.command);
@@ -106,14 +106,14 @@ TEST_F(MonitorLaunchFailures, FailedIdentificationStartsNothing) {
     test::WriteStandInProgram(dir.Path(), "VeltDiagMonAdpt");
     test::WriteStandInProgram(dir.Path(), "VeltDiscMonAdpt");
     sim.Faults.StatusFor[257] = kStatusNotInRun;
-    StartSim();
+    Start();
     host.Expect("VELT-IP Check", MsgAnswer::Ok);
     auto c = Ctx();
     RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
     EXPECT_EQ(1u, host.asked.size());
 
     // A start that does happen afterwards shows the first one never did.
-    server->With([](sim::ModuleSim& s) { return s.Faults.StatusFor.erase(257); });
+    thread->With([](sim::ModuleSim& s) { return s.Faults.StatusFor.erase(257); });
     RunMonitorCommand(c, MonitorCommand::DiscreteMonitoredInputs);
     ASSERT_TRUE(test::WaitForFile(dir.File("VeltDiscMonAdpt.args")));
     EXPECT_EQ("MONINP", test::ReadLines(dir.File("VeltDiscMonAdpt.args")).back());
@@ -121,7 +121,7 @@ TEST_F(MonitorLaunchFailures, FailedIdentificationStartsNothing) {
 }
 
 TEST_F(MonitorLaunchFailures, MissingProgramIsSilent) {
-    StartSim();
+    Start();
     auto c = Ctx();
     RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
     EXPECT_TRUE(host.asked.empty());

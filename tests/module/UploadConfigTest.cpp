@@ -33,7 +33,10 @@ class UploadTest : public OnlineTest {
         test::WritePlantTemplates(dir);
         RioModel plant;
         test::BuildPlant(plant);
-        if (!withMissingTemplate) plant.BtMod(62).Flags = 0;
+        if (!withMissingTemplate) {
+            UnmapBtModule(plant, 62);
+            std::memset(&plant.BtMod(62), 0, sizeof(BtModRec));
+        }
         ApplyCheckSum(plant.Cfg);
         sim.State.StoredImage = plant.Cfg;
         expected_ = plant.Cfg;
@@ -43,7 +46,7 @@ class UploadTest : public OnlineTest {
 
 TEST_F(UploadTest, TakesTheModulesConfigurationAndRebuildsEverything) {
     StorePlant(false);
-    StartSim();
+    Start();
     auto c = Ctx();
     EXPECT_TRUE(UploadConfig(c));
 
@@ -73,7 +76,7 @@ TEST_P(UploadFailureTest, ShowsTheMessageAndLeavesAnEmptyConfiguration) {
     const UploadFailure& f = GetParam();
     StorePlant(false);
     f.spoil(sim.State.StoredImage);
-    StartSim();
+    Start();
     test::BuildPlant(*model);  // the configuration before the upload is replaced either way
     host.Expect(f.caption, MsgAnswer::Ok);
     auto c = Ctx();
@@ -128,7 +131,7 @@ class UploadTemplateTest : public UploadTest, public ::testing::WithParamInterfa
 
 TEST_P(UploadTemplateTest, MissingTemplateIsAskedAbortRetryIgnore) {
     StorePlant(true);
-    StartSim();
+    Start();
     host.Expect("BT Module Template", GetParam().answer);
     auto c = Ctx();
     EXPECT_EQ(GetParam().kept, UploadConfig(c));

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "ModuleSim.h"
-#include "SimServer.h"
 #include "commands/DocumentLink.h"
 #include "module/OnlineContext.h"
+#include "module/SimFixture.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -52,11 +51,9 @@ class CountingListener : public ModelListener {
 
 // The module simulator on a loopback port of this process, with everything an online command works
 // on: the model, settings, link, template record, document and a scripted user. The simulator's
-// request log shows what reached the module, in order.
-class OnlineTest : public ::testing::Test {
+// record of requests shows what reached the module, in order.
+class OnlineTest : public SimFixture {
   protected:
-    static constexpr uint32_t kLoopback = 0x7F000001;
-
     OnlineTest() {
         model->SetListener(&listener);
         settings.VeltIp = kLoopback;
@@ -64,22 +61,13 @@ class OnlineTest : public ::testing::Test {
         settings.TemplatesDir = (dir.Path() / "Templates").string();
     }
 
-    // Starts serving; call after the simulator's state and faults are set.
-    void StartSim() {
-        server = std::make_unique<sim::SimThread>(sim);
-        server->Server().SetLog(&log);
-        link = std::make_unique<ModuleLink>(server->Port());
-    }
-
     OnlineContext Ctx() { return OnlineContext{host, *model, settings, *link, *tpl, doc}; }
 
     // The requests that reached the module: the command name and what its payload asks for.
     std::vector<std::string> Requests() {
-        std::string text = server->With([&](sim::ModuleSim&) { return log.str(); });
         std::vector<std::string> requests;
-        std::istringstream lines(text);
-        for (std::string line; std::getline(lines, line);) {
-            std::istringstream words(line);
+        for (const auto& bytes : Recorded()) {
+            std::istringstream words(sim::DescribeRequest(bytes));
             std::string request;
             for (std::string w; words >> w;) {
                 if (w.starts_with("cmd=") || w.starts_with("len=") || w.starts_with("seq=")) continue;
@@ -106,10 +94,6 @@ class OnlineTest : public ::testing::Test {
     }
 
     TempDir dir;
-    sim::ModuleSim sim;
-    std::ostringstream log;
-    std::unique_ptr<sim::SimThread> server;
-    std::unique_ptr<ModuleLink> link;
     std::unique_ptr<RioModel> model = std::make_unique<RioModel>();
     std::unique_ptr<BtModTpl> tpl = std::make_unique<BtModTpl>();
     StartupSettings settings;
