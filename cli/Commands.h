@@ -6,5 +6,10 @@ namespace velt::cli {
 
 // The code of each command, one file each (Cmd<Name>.cpp); CommandTable.cpp lists them.
 int RunIdentify(CliContext& ctx);
+int RunDownload(CliContext& ctx);
+int RunUpload(CliContext& ctx);
+int RunAutoconfigure(CliContext& ctx);
+int RunExportAliases(CliContext& ctx);
+int RunExportScanner(CliContext& ctx);
 
 }  // namespace velt::cli

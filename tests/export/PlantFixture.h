@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <string>
 
+#include "ModuleSim.h"
 #include "model/RackEditing.h"
 #include "model/RioModel.h"
+#include "platform/LittleEndian.h"
 #include "support/TempDir.h"
 
 namespace velt::test {
@@ -66,6 +68,36 @@ inline std::string WritePlantTemplates(const TempDir& dir) {
                    "AliasInp[1]=\"Out1\",\"Output one\"\n"
                    "AliasOut[0]=\"Set\",\"Setpoint\"\n");
     return templates.string();
+}
+
+// The scanner export's plant: the plant without GONE, plus monitored racks 06 (quarters 1-2) and 0o12
+// (full) and BT 169 (rack 0o12, group 4, slot 1) whose Type has 15 characters.
+inline constexpr int kLongTypeBt = 169;
+
+inline void BuildScannerPlant(RioModel& model) {
+    BuildPlant(model);
+    UnmapBtModule(model, 62);
+    std::memset(&model.BtMod(62), 0, sizeof(BtModRec));
+    AddRack(model, 6, 1, 2, false);
+    AddRack(model, 10, 0, 3, false);
+    DefineBt(model, kLongTypeBt, "ABCDEFGHIJKLMNO", 3, 0, {kUnmapped, kUnmapped}, {kUnmapped, kUnmapped});
+}
+
+inline std::string WriteScannerTemplates(const TempDir& dir) {
+    const std::string templates = WritePlantTemplates(dir);
+    // CfgForce without configuration words writes no CfgForce piece.
+    WriteWholeFile(templates + "/ABCDEFGHIJKLMNO.BtModTpl", "BtrLen=3 BtwLen=0 CfgForce\n");
+    return templates;
+}
+
+// What the module reports for the scanner plant: update times and BTW data words.
+inline void HearScannerPlant(sim::ModuleState& state) {
+    state.SetHeardBt(53, 2, 6, 4);  // update times: BTW 20 ms, BTR 25 ms
+    auto& rec = state.BtDiagTbl[kLongTypeBt];
+    PutLe16(rec, 10, 700);
+    PutLe16(rec, 18, 12345);
+    const uint16_t words[] = {0xAAAA, 0xBBBB, 0x1111, 0x2222, 0x3333, 0x4444, 0xCCCC};
+    std::copy(std::begin(words), std::end(words), state.BtwData.begin() + 53 * 64);
 }
 
 }  // namespace velt::test

@@ -17,30 +17,12 @@ std::string Expected(const std::string& name) {
     return ReadWholeFile(std::string(VELT_TEST_DATA_DIR) + "/export/" + name);
 }
 
-constexpr int kLongTypeBt = 169;  // rack 0o12, group 4, slot 1
-
-// The plant without its module that has no template, plus monitored racks 06 (quarters 1-2) and 0o12
-// (full) and a module whose Type has 15 characters.
 class ScannerExportTest : public test::OnlineTest {
   protected:
     ScannerExportTest() {
-        test::BuildPlant(*model);
-        model->BtMod(62).Flags = 0;
-        AddRack(*model, 6, 1, 2, false);
-        AddRack(*model, 10, 0, 3, false);
-        test::DefineBt(*model, kLongTypeBt, "ABCDEFGHIJKLMNO", 3, 0, {kUnmapped, kUnmapped},
-                       {kUnmapped, kUnmapped});
-        test::WritePlantTemplates(dir);
-        // CfgForce without configuration words writes no CfgForce piece.
-        test::WriteWholeFile(settings.TemplatesDir + "/ABCDEFGHIJKLMNO.BtModTpl",
-                             "BtrLen=3 BtwLen=0 CfgForce\n");
-
-        sim.State.SetHeardBt(53, 2, 6, 4);  // update times: BTW 20 ms, BTR 25 ms
-        auto& rec = sim.State.BtDiagTbl[kLongTypeBt];
-        PutLe16(rec, 10, 700);
-        PutLe16(rec, 18, 12345);
-        const uint16_t words[] = {0xAAAA, 0xBBBB, 0x1111, 0x2222, 0x3333, 0x4444, 0xCCCC};
-        std::copy(std::begin(words), std::end(words), sim.State.BtwData.begin() + 53 * 64);
+        test::BuildScannerPlant(*model);
+        test::WriteScannerTemplates(dir);
+        test::HearScannerPlant(sim.State);
         settings.ScanExportFile = dir.File("old.VeltAbRioScan");
         listener.modified = 0;
     }
