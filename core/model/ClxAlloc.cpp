@@ -27,22 +27,24 @@ std::optional<MapEntry> FirstFit(const ClxUseTable& use, uint8_t words) {
     return std::nullopt;
 }
 
-}  // namespace
+using MarkFn = void (RioModel::*)(uint8_t, uint8_t, uint8_t);
 
-bool ClxInpAlloc(RioModel& model, uint8_t words, MapEntry& entry) {
-    const auto place = FirstFit(model.ClxInpUse, words);
+bool Place(RioModel& model, const ClxUseTable& use, MarkFn mark, uint8_t words, MapEntry& entry) {
+    const auto place = FirstFit(use, words);
     if (!place) return false;
-    model.ClxInpMark(words, place->Block, place->Offset);
+    (model.*mark)(words, place->Block, place->Offset);
     entry = *place;
     return true;
 }
 
+}  // namespace
+
+bool ClxInpAlloc(RioModel& model, uint8_t words, MapEntry& entry) {
+    return Place(model, model.ClxInpUse, &RioModel::ClxInpMark, words, entry);
+}
+
 bool ClxOutAlloc(RioModel& model, uint8_t words, MapEntry& entry) {
-    const auto place = FirstFit(model.ClxOutUse, words);
-    if (!place) return false;
-    model.ClxOutMark(words, place->Block, place->Offset);
-    entry = *place;
-    return true;
+    return Place(model, model.ClxOutUse, &RioModel::ClxOutMark, words, entry);
 }
 
 }  // namespace velt

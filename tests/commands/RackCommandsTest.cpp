@@ -156,6 +156,7 @@ TEST_F(RackCommands, AddPartialRackAddsBesideTheExistingOne) {
 // Resizing: each case starts from a partial rack with BT modules at the given groups (slot 0), mapped.
 struct ResizeCase {
     const char* name;
+    friend void PrintTo(const ResizeCase& c, std::ostream* os) { *os << c.name; }
     int qs0, qe0;
     bool active;
     std::vector<int> groups;
@@ -276,6 +277,7 @@ TEST_F(RackCommands, ResizeReportsTreeChangesInOrder) {
 
 struct DeleteCase {
     const char* name;
+    friend void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
     std::vector<std::tuple<int, int, bool>> partials;  // quarters and mode in rack 3
     int deleted;                                       // first quarter of the one deleted
     bool monInpMapped, actInpMapped, monOutMapped;
@@ -408,6 +410,7 @@ TEST_F(RackCommands, ClearBtModuleMappingKeepsTheModule) {
 // Every confirmation answered No leaves the model and the tree alone.
 struct ConfirmCase {
     const char* name;
+    friend void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
     void (*command)(RioModel&, Host&);
     ItemKind kind;
     int index;

@@ -26,6 +26,7 @@ struct Want {
 
 struct AutoMapCase {
     const char* name;
+    friend void PrintTo(const AutoMapCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(RioModel&)> setup;
     ErrorText result;
     std::vector<Want> entries;

@@ -13,6 +13,7 @@ namespace {
 
 struct ImageCase {
     const char* name;
+    friend void PrintTo(const ImageCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(RioCfg&)> setup;
     ErrorText expected;
 };

@@ -50,6 +50,7 @@ TEST(ClxAlloc, FindsTheSamePlaceAsTestingEveryOffset) {
 
 struct FitCase {
     const char* name;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
     int usedWords;  // words 0..usedWords-1 of block 0 are used beforehand
     unsigned words;
     bool placed;

@@ -24,6 +24,7 @@ RioModel MappedModel() {
 
 struct Corruption {
     const char* name;
+    friend void PrintTo(const Corruption& c, std::ostream* os) { *os << c.name; }
     std::function<void(RioModel&)> apply;
     bool editsOnly;  // only the stricter check of edited models sees it
 };

@@ -13,6 +13,7 @@ namespace {
 
 struct UnmappedCase {
     const char* name;
+    friend void PrintTo(const UnmappedCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(RioModel&)> setup;
     ErrorText expected;
 };

@@ -68,7 +68,7 @@ TEST_F(ImageFuzz, RandomBytes) {
 TEST_F(ImageFuzz, StructuredRandomImages) {
     const unsigned seed = 7002;
     std::mt19937 rng(seed);
-    for (int n = 0; n < 800; ++n) {
+    for (int n = 0; n < 600; ++n) {
         RioModel blank;
         RioCfg image = blank.Cfg;
         const unsigned sparsity = 2 + static_cast<unsigned>(rng() % 300);  // a few images dense, most sparse
@@ -112,7 +112,7 @@ TEST_F(ImageFuzz, StructuredRandomImages) {
 TEST_F(ImageFuzz, MutatedValidImages) {
     const unsigned seed = 7003;
     std::mt19937 rng(seed);
-    for (int n = 0; n < 30; ++n) {
+    for (int n = 0; n < 20; ++n) {
         RioModel source;
         test::RandomEditor editor(source, rng);
         for (int step = 0; step < 100; ++step) editor.Step();

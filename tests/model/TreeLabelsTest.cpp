@@ -31,6 +31,7 @@ TEST(ItemTag, EncodesKindAndIndex) {
 
 struct LabelCase {
     const char* name;
+    friend void PrintTo(const LabelCase& c, std::ostream* os) { *os << c.name; }
     std::function<void(RioModel&)> setup;
     std::function<std::string(const RioModel&)> label;
     std::string expected;
