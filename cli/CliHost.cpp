@@ -49,6 +49,7 @@ void CliHost::PrintMessage(const std::string& caption, const std::string& text, 
 MsgAnswer CliHost::Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                        MsgIcon /*icon*/) {
     if (buttons == MsgButtons::Ok) {
+        ++messagesShown_;
         PrintMessage(caption, text);
         return MsgAnswer::Ok;
     }

@@ -32,6 +32,10 @@ class CliHost : public Host {
     void SetSavePath(std::string path) { savePath_ = std::move(path); }
     void SetOpenPath(std::string path) { openPath_ = std::move(path); }
 
+    // How many messages with an OK button were shown so far: a command that showed one while it ran
+    // stopped with an error message.
+    [[nodiscard]] int MessagesShown() const { return messagesShown_; }
+
     // Prints one message the way every message of veltcfg is printed.
     void PrintMessage(const std::string& caption, const std::string& text, const char* prefix = "");
 
@@ -39,6 +43,7 @@ class CliHost : public Host {
     std::ostream& err_;
     bool strictTemplates_;
     bool progressToErr_;
+    int messagesShown_ = 0;
     std::map<std::string, MsgAnswer> answers_;
     std::function<bool(DialogState&)> dialogHandler_;
     std::optional<std::string> savePath_;

@@ -1,7 +1,5 @@
 #include "files/ConfigWriter.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/AtomicFile.h"
@@ -9,20 +7,40 @@
 namespace velt {
 namespace {
 
+// Builds the file's lines. The lines are simple, so numbers are appended by hand rather than through
+// printf: the writer then keeps up with the largest configuration at a fraction of the cost.
 class LineSink {
   public:
     explicit LineSink(std::string& out) : out_(out) {}
 
-    [[gnu::format(printf, 2, 3)]] void Line(const char* fmt, ...) {
-        char buf[256];
-        va_list args;
-        va_start(args, fmt);
-        const int n = std::vsnprintf(buf, sizeof buf, fmt, args);
-        va_end(args);
-        if (n > 0)
-            out_.append(buf, static_cast<size_t>(n) < sizeof buf ? static_cast<size_t>(n) : sizeof buf - 1);
-        out_ += "\r\n";
+    LineSink& Text(std::string_view text) {
+        out_ += text;
+        return *this;
     }
+    // An unsigned number right-aligned in width columns, as "%<width>u".
+    LineSink& Uns(unsigned value, size_t width = 1) {
+        char digits[10];
+        size_t n = 0;
+        do {
+            digits[n++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+        if (width > n) out_.append(width - n, ' ');
+        while (n > 0) out_ += digits[--n];
+        return *this;
+    }
+    // A rack number as "0o%02o".
+    LineSink& Rack(unsigned rack) {
+        out_ += "0o";
+        out_ += static_cast<char>('0' + (rack >> 3) % 8);
+        out_ += static_cast<char>('0' + rack % 8);
+        return *this;
+    }
+    LineSink& Blanks(size_t n) {
+        out_.append(n, ' ');
+        return *this;
+    }
+    void End() { out_ += "\r\n"; }
     void Blank() { out_ += "\r\n"; }
 
   private:
@@ -58,7 +76,7 @@ const char* BaudText(uint32_t baud) {
     }
 }
 
-unsigned Rack(int idx, int perRack) {
+unsigned RackOf(int idx, int perRack) {
     return static_cast<unsigned>(idx / perRack);
 }
 
@@ -70,39 +88,51 @@ std::string WriteConfig(const RioModel& model) {
     out.reserve(160 * 1024);
     LineSink sink(out);
 
-    sink.Line("%s", kConfigHeader);
+    sink.Text(kConfigHeader).End();
     sink.Blank();
-    sink.Line("VeltName, \"%s\"", QuotableText(cfg.VeltName, 31).c_str());
+    sink.Text("VeltName, \"").Text(QuotableText(cfg.VeltName, 31)).Text("\"").End();
     sink.Blank();
-    sink.Line("Baud, %s", BaudText(cfg.Baud));
+    sink.Text("Baud, ").Text(BaudText(cfg.Baud)).End();
     sink.Blank();
-    sink.Line("%s", (cfg.CfgFlags & kClrActInpOnClxPrg) ? "ClrActInpOnClxPrg" : ";ClrActInpOnClxPrg");
+    sink.Text((cfg.CfgFlags & kClrActInpOnClxPrg) ? "ClrActInpOnClxPrg" : ";ClrActInpOnClxPrg").End();
     sink.Blank();
 
     for (int i = 0; i < kRackQtrCount; ++i) {
         const uint8_t b = cfg.RackTbl[static_cast<size_t>(i)];
         if (b == 0) continue;
-        sink.Line("%s, 0o%02o, %u, %u", (b & kRackActive) ? "ActRack" : "MonRack", Rack(i, 4),
-                  static_cast<unsigned>((i % 4) * 2), (b & kRackLastQtr) * 2u + 1u);
+        sink.Text((b & kRackActive) ? "ActRack, " : "MonRack, ")
+            .Rack(RackOf(i, 4))
+            .Text(", ")
+            .Uns(static_cast<unsigned>((i % 4) * 2))
+            .Text(", ")
+            .Uns((b & kRackLastQtr) * 2u + 1u)
+            .End();
     }
     sink.Blank();
 
+    auto position = [&sink](int i) -> LineSink& {
+        return sink.Rack(RackOf(i, 16))
+            .Text(", ")
+            .Uns(static_cast<unsigned>(BtGroup(i)))
+            .Text(", ")
+            .Uns(static_cast<unsigned>(BtSlot(i)));
+    };
     for (int i = 0; i < kBtModCount; ++i) {
         const BtModRec& rec = model.BtMod(i);
         if (!rec.IsDefined()) continue;
         const std::string type = QuotableText(rec.Type, 15);
-        sink.Line("BtMod, 0o%02o, %u, %u, Type=\"%s\"%*s, BtrLen=%2u, BtwLen=%2u", Rack(i, 16),
-                  static_cast<unsigned>(BtGroup(i)), static_cast<unsigned>(BtSlot(i)), type.c_str(),
-                  static_cast<int>(16 - type.size()), "", unsigned{rec.BtrLen}, unsigned{rec.BtwLen});
+        sink.Text("BtMod, ");
+        position(i).Text(", Type=\"").Text(type).Text("\"").Blanks(16 - type.size());
+        sink.Text(", BtrLen=").Uns(rec.BtrLen, 2).Text(", BtwLen=").Uns(rec.BtwLen, 2).End();
     }
     sink.Blank();
 
     auto rackMaps = [&](const std::array<MapEntry, kRackCount>& table, const char* keyword) {
         for (int r = 0; r < kRackCount; ++r) {
             const MapEntry& e = table[static_cast<size_t>(r)];
-            if (e.IsMapped())
-                sink.Line("%s, 0o%02o, %u, %3u", keyword, static_cast<unsigned>(r), unsigned{e.Block},
-                          unsigned{e.Offset});
+            if (!e.IsMapped()) continue;
+            sink.Text(keyword).Text(", ").Rack(static_cast<unsigned>(r)).Text(", ").Uns(e.Block).Text(", ");
+            sink.Uns(e.Offset, 3).End();
         }
     };
     rackMaps(cfg.MonInpMapTbl, "MapRackMonInp");
@@ -113,9 +143,9 @@ std::string WriteConfig(const RioModel& model) {
     sink.Blank();
 
     auto btMapLine = [&](int i, const char* keyword, const MapEntry& e, unsigned words) {
-        sink.Line("%s, 0o%02o, %u, %u, %u, %3u ; Len=%3u words", keyword, Rack(i, 16),
-                  static_cast<unsigned>(BtGroup(i)), static_cast<unsigned>(BtSlot(i)), unsigned{e.Block},
-                  unsigned{e.Offset}, words);
+        sink.Text(keyword).Text(", ");
+        position(i).Text(", ").Uns(e.Block).Text(", ").Uns(e.Offset, 3).Text(" ; Len=").Uns(words, 3);
+        sink.Text(" words").End();
     };
     for (int i = 0; i < kBtModCount; ++i) {
         const MapEntry& e = cfg.BtwMapTbl[static_cast<size_t>(i)];

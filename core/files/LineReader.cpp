@@ -1,46 +1,66 @@
 #include "files/LineReader.h"
 
-#include <string>
+#include <cstring>
 
 namespace velt {
 
+bool LineReader::Fill() {
+    const std::streamsize n = in_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
+    pos_ = 0;
+    end_ = n > 0 ? static_cast<size_t>(n) : 0;
+    return end_ > 0;
+}
+
 bool LineReader::Next() {
-    using Traits = std::char_traits<char>;
-    const auto eof = Traits::eof();
     size_t n = 0;
     bool readAny = false;
-    for (;;) {
-        const auto ch = in_.sgetc();
-        if (Traits::eq_int_type(ch, eof)) break;
-        if (n == kMaxLineChars) break;  // the rest of a long line becomes the next piece
+    if (pendingCr_) {
+        line_[n++] = '\r';
         readAny = true;
-        const char c = Traits::to_char_type(ch);
-        in_.sbumpc();
-        if (c == '\n') break;
-        if (c == '\r') {
-            const auto next = in_.sgetc();
-            if (Traits::eq_int_type(next, Traits::to_int_type('\n'))) {
-                in_.sbumpc();
+        pendingCr_ = false;
+    }
+    for (;;) {
+        if (pos_ == end_ && !Fill()) break;
+        // Copy the run of ordinary characters up to the next line end, the piece's limit or the chunk's end.
+        const size_t room = kMaxLineChars - n;
+        const size_t avail = end_ - pos_;
+        const size_t span = avail < room ? avail : room;
+        const char* start = chunk_.data() + pos_;
+        size_t k = 0;
+        while (k < span && start[k] != '\n' && start[k] != '\r') ++k;
+        std::memcpy(line_.data() + n, start, k);
+        n += k;
+        pos_ += k;
+        if (k > 0) readAny = true;
+        if (n == kMaxLineChars) break;
+        if (k < span) {
+            // A line end character.
+            readAny = true;
+            const char c = chunk_[pos_++];
+            if (c == '\n') break;
+            const int next = Peek();
+            if (next == '\n') {
+                ++pos_;
                 break;
             }
-            if (loneCrEndsLine_ || Traits::eq_int_type(next, eof)) break;
+            if (loneCrEndsLine_ || next < 0) break;
+            line_[n++] = '\r';  // a lone CR inside a template line is white space
         }
-        buffer_[n++] = c;
     }
-    buffer_[n] = '\0';
+    line_[n] = '\0';
     if (!readAny) return false;
     // A piece of exactly the maximum length still owns the line end that follows it.
     if (n == kMaxLineChars) {
-        const auto next = in_.sgetc();
-        if (Traits::eq_int_type(next, Traits::to_int_type('\n'))) {
-            in_.sbumpc();
-        } else if (Traits::eq_int_type(next, Traits::to_int_type('\r'))) {
-            in_.sbumpc();
-            if (Traits::eq_int_type(in_.sgetc(), Traits::to_int_type('\n'))) {
-                in_.sbumpc();
-            } else if (!loneCrEndsLine_) {
-                in_.sputbackc('\r');  // a lone CR is part of the next piece
-            }
+        const int next = Peek();
+        if (next == '\n') {
+            ++pos_;
+        } else if (next == '\r') {
+            ++pos_;
+            const int after = Peek();
+            if (after == '\n')
+                ++pos_;
+            else if (!loneCrEndsLine_ && after >= 0)
+                pendingCr_ = true;  // a lone CR inside a template line starts the next piece
         }
     }
     return true;

@@ -21,12 +21,23 @@ class LineReader {
     // Reads the next line; false at the end of the stream when nothing was left to read.
     bool Next();
 
-    [[nodiscard]] char* Line() { return buffer_.data(); }
+    [[nodiscard]] char* Line() { return line_.data(); }
 
   private:
+    // The next character without taking it; -1 at the end of the stream.
+    int Peek() {
+        if (pos_ == end_ && !Fill()) return -1;
+        return static_cast<unsigned char>(chunk_[pos_]);
+    }
+    bool Fill();
+
     std::streambuf& in_;
     bool loneCrEndsLine_;
-    std::array<char, kMaxLineChars + 1> buffer_{};
+    std::array<char, kMaxLineChars + 1> line_{};
+    std::array<char, 16384> chunk_{};  // read ahead from the stream in large pieces
+    size_t pos_ = 0;
+    size_t end_ = 0;
+    bool pendingCr_ = false;
 };
 
 }  // namespace velt

@@ -11,10 +11,6 @@ namespace {
 
 constexpr uint64_t kSaturated = std::numeric_limits<uint64_t>::max();
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 int DigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -56,13 +52,6 @@ bool IsOctalScanChar(char c) {
 }
 
 }  // namespace
-
-bool StartsWithNoCase(const char* cur, const char* word) {
-    for (; *word != '\0'; ++cur, ++word) {
-        if (*cur == '\0' || Lower(*cur) != Lower(*word)) return false;
-    }
-    return true;
-}
 
 void SkipBlanks(char*& cur) {
     while (IsBlank(*cur)) ++cur;

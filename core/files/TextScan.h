@@ -38,6 +38,15 @@ void SkipToBracket(char*& cur);
 ErrorText ParseNumber(char*& cur, uint32_t& value);
 
 // True when the text at cur starts with word, letter case ignored.
-bool StartsWithNoCase(const char* cur, const char* word);
+inline bool StartsWithNoCase(const char* cur, const char* word) {
+    for (; *word != '\0'; ++cur, ++word) {
+        const char c = *cur;
+        const char w = *word;
+        if (c == w) continue;
+        const bool letter = (w >= 'a' && w <= 'z') || (w >= 'A' && w <= 'Z');
+        if (!letter || (c | 0x20) != (w | 0x20)) return false;
+    }
+    return true;
+}
 
 }  // namespace velt

@@ -19,7 +19,9 @@ bool RegularFileReader::Open(const std::string& path) {
     if (fd < 0) return false;
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
         close(fd);
+        errno = err;
         return false;
     }
     const int flags = fcntl(fd, F_GETFL);

@@ -42,7 +42,9 @@ struct TplAlias {
 };
 
 // One BT module template as read from its file. About 2.7 MB: hold it in a member or on the heap,
-// never on the stack.
+// never on the stack, and create it zeroed (std::make_unique<BtModTpl>()). Only the template reader
+// writes it: the reader keeps every parameter past ParmCount and every select entry past SelCount
+// zero, and relies on that to clear a record quickly.
 struct BtModTpl {
     std::array<char, 16> Type;  // the module type name, the file name's stem
     std::array<char, 80> Desc;
@@ -61,5 +63,6 @@ struct BtModTpl {
 };
 
 static_assert(std::is_trivially_copyable_v<BtModTpl>);
+static_assert(std::is_standard_layout_v<BtModTpl>);
 
 }  // namespace velt

@@ -1,5 +1,7 @@
 #include "templates/TemplateReader.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -14,8 +16,21 @@
 namespace velt {
 namespace {
 
+void ClearParm(TplParm& parm) {
+    const size_t used = std::min<size_t>(parm.SelCount, kTplMaxSelects);
+    std::memset(&parm, 0, offsetof(TplParm, Selects));
+    std::memset(parm.Selects.data(), 0, used * sizeof(TplSelect));
+}
+
+// Clears the whole record. Only the reader writes a record and it fills parameters and select entries
+// strictly in order, so everything past the current parameter and past each parameter's SelCount is
+// still zero: clearing the parts in use is clearing all of it, at a small fraction of the 2.7 MB.
 void ClearRecord(BtModTpl& record) {
-    std::memset(&record, 0, sizeof record);
+    const size_t used = std::min<size_t>(record.ParmCount + 1u, kTplMaxParms);
+    for (size_t p = 0; p < used; ++p) ClearParm(record.Parms[p]);
+    auto* bytes = reinterpret_cast<unsigned char*>(&record);
+    std::memset(bytes, 0, offsetof(BtModTpl, Parms));
+    std::memset(bytes + offsetof(BtModTpl, ParmCount), 0, sizeof record - offsetof(BtModTpl, ParmCount));
 }
 
 // The three messages of a quoted value, each with one '%s'.

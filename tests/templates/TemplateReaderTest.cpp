@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -120,6 +121,29 @@ TEST_F(TemplateReaderTest, ErrorClearsTheWholeRecord) {
     ASSERT_TRUE(m);
     EXPECT_EQ("Error: BtrLen Invalid '65' (0-64) - Line 7\r\n", *m);
     EXPECT_TRUE(AllZero(*tpl)) << "Type included";
+}
+
+TEST_F(TemplateReaderTest, ErrorAfterAFullRecordClearsEverything) {
+    std::string text;
+    for (int p = 0; p < kTplMaxParms; ++p) {
+        text += "ParmDesc=\"p\" BinSgn MinVal=-1 Col=2 Row=9 Mask=0xFFFF\n";
+        for (int s = 0; s < (p % 5 == 0 ? kTplMaxSelects : 3); ++s) text += "Select=\"s\", 7\n";
+        text += "ParmEnd\n";
+    }
+    text += "AliasOut[63]=\"a\", \"b\" CfgData[63]=5 Desc=\"d\"\n";
+    ASSERT_FALSE(Load(text, "Full"));
+    ASSERT_EQ(256, tpl->ParmCount);
+    // A failing file after a full one, and a failing file that stops inside a parameter.
+    EXPECT_TRUE(Load("Bogus"));
+    EXPECT_TRUE(AllZero(*tpl));
+    ASSERT_FALSE(Load(text, "Full"));
+    EXPECT_TRUE(Load("ParmDesc=\"x\" Select=\"a\", 1 Select=\"b\", 2 Col=9"));
+    EXPECT_TRUE(AllZero(*tpl));
+    // A successful load after a full one leaves nothing of it behind either.
+    ASSERT_FALSE(Load(text, "Full"));
+    ASSERT_FALSE(Load("; nothing", "Small"));
+    EXPECT_TRUE(AllZero(*tpl, sizeof tpl->Type));
+    EXPECT_STREQ("Small", tpl->Type.data());
 }
 
 TEST_F(TemplateReaderTest, ExactlyTheRecordsCapacityIsAccepted) {
