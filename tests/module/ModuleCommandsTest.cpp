@@ -162,6 +162,10 @@ struct ImageFault {
     const char* Expected;
 };
 
+void PrintTo(const ImageFault& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ReadRioCfgCheck : public SimFixture, public ::testing::WithParamInterface<ImageFault> {};
 
 TEST_P(ReadRioCfgCheck, InvalidImageIsRefusedAndCleared) {
@@ -203,6 +207,10 @@ struct IdentityCase {
     uint32_t Product;
     const char* Expected;  // nullptr: identified
 };
+
+void PrintTo(const IdentityCase& c, std::ostream* os) {
+    *os << c.Name;
+}
 
 class IdentifyProduct : public SimFixture, public ::testing::WithParamInterface<IdentityCase> {};
 

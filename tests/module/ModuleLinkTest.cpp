@@ -164,6 +164,10 @@ struct StatusCase {
     const char* Text;
 };
 
+void PrintTo(const StatusCase& c, std::ostream* os) {
+    *os << ModuleLink::StatusText(c.Status);
+}
+
 class LinkStatus : public SimFixture, public ::testing::WithParamInterface<StatusCase> {};
 
 TEST_P(LinkStatus, NonZeroStatusGivesItsTextAndKeepsTheConnection) {
@@ -242,6 +246,10 @@ struct LenCase {
     uint16_t Len;
     std::string Expected;  // empty: success
 };
+
+void PrintTo(const LenCase& c, std::ostream* os) {
+    *os << "Len " << c.Len;
+}
 
 class LinkResponseLen : public SimFixture, public ::testing::WithParamInterface<LenCase> {};
 

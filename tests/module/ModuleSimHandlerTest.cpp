@@ -76,6 +76,10 @@ struct RefusalCase {
     uint16_t Status;
 };
 
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ModuleSimRefusal : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(ModuleSimRefusal, AnswersWithStatusAndNoPayload) {

@@ -68,6 +68,10 @@ struct FaultCase {
     std::string Expected;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
 class ModuleSimProcessFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ModuleSimProcessFault, OptionInjectsTheFault) {

@@ -45,6 +45,10 @@ std::string SimUsageText() {
            "  --platform N          platform byte in the identity (default 4)\n"
            "  --name TEXT           module name, at most 31 characters (default VELT-SIM)\n"
            "  --log FILE            log every request (command, Len, Seq, payload) to FILE\n"
+           "  --heard-config FILE   hear the racks and BT modules of this configuration file\n"
+           "  --stored-config FILE  hold the image of this configuration file\n"
+           "  --templates DIR       BT module templates for reading those files\n"
+           "                        (default: Templates beside the program)\n"
            "Faults (CMD is a command name such as ReadRioCfg, or its number):\n"
            "  --status CMD:CODE     answer CMD with this status code instead of doing it\n"
            "  --no-answer CMD       never answer CMD\n"
@@ -64,9 +68,9 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             continue;
         }
         static const std::set<std::string> kValueOptions = {
-            "--port",     "--bind",        "--product-code", "--platform",  "--name",
-            "--log",      "--status",      "--wrong-len",    "--no-answer", "--split",
-            "--close-on", "--split-delay", "--close-after"};
+            "--port",        "--bind",         "--product-code",  "--platform", "--name",     "--log",
+            "--status",      "--wrong-len",    "--no-answer",     "--split",    "--close-on", "--split-delay",
+            "--close-after", "--heard-config", "--stored-config", "--templates"};
         if (kValueOptions.count(opt) == 0) {
             error = "unknown option '" + opt + "'";
             return false;
@@ -101,6 +105,12 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             out.Identity.Name = value;
         } else if (opt == "--log") {
             out.LogPath = value;
+        } else if (opt == "--heard-config") {
+            out.HeardConfigPath = value;
+        } else if (opt == "--stored-config") {
+            out.StoredConfigPath = value;
+        } else if (opt == "--templates") {
+            out.TemplatesDir = value;
         } else if (opt == "--status") {
             if (!ParseCommandValue(value, cmd, number)) return invalid();
             out.Faults.StatusFor[cmd] = number;

@@ -13,6 +13,9 @@ struct SimCommandLine {
     std::string BindAddress = "127.0.0.1";
     uint16_t Port = kDefaultModulePort;
     std::string LogPath;
+    std::string HeardConfigPath;   // configuration file whose network the module hears
+    std::string StoredConfigPath;  // configuration file whose image the module holds
+    std::string TemplatesDir;      // for reading those files; empty: "Templates" beside the program
     SimIdentity Identity;
     SimFaults Faults;
     bool Help = false;

@@ -1,16 +1,40 @@
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "CliHost.h"
 #include "ModuleSim.h"
 #include "SimCommandLine.h"
+#include "SimConfigFiles.h"
 #include "SimServer.h"
 
 namespace {
 
 velt::sim::SimServer* g_server = nullptr;
+
+std::string DefaultTemplatesDir() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string("Templates") : (self.parent_path() / "Templates").string();
+}
+
+// Loads a configuration file and hands the model to take; false after printing why it failed.
+template <class Take>
+bool FromConfigFile(const std::string& path, const std::string& templatesDir, Take take) {
+    if (path.empty()) return true;
+    velt::cli::CliHost host(std::cerr, false, false);
+    auto model = std::make_unique<velt::RioModel>();
+    if (auto msg = velt::sim::LoadConfigFile(path, *model, host, templatesDir)) {
+        std::cerr << "velt-module-sim: " << *msg << "\n";
+        return false;
+    }
+    take(*model);
+    return true;
+}
 
 extern "C" void OnStopSignal(int /*signal*/) {
     if (g_server != nullptr) g_server->Stop();
@@ -33,6 +57,12 @@ int main(int argc, char** argv) {
 
     ModuleSim sim(DefaultModuleState(cl.Identity));
     sim.Faults = cl.Faults;
+    const std::string templatesDir = cl.TemplatesDir.empty() ? DefaultTemplatesDir() : cl.TemplatesDir;
+    if (!FromConfigFile(cl.HeardConfigPath, templatesDir,
+                        [&](const velt::RioModel& m) { HearNetwork(m, sim.State); }) ||
+        !FromConfigFile(cl.StoredConfigPath, templatesDir,
+                        [&](const velt::RioModel& m) { StoreImage(m, sim.State); }))
+        return 1;
 
     std::ofstream log;
     SimServer server(sim);
