@@ -1,4 +1,3 @@
-#include "CommandArgs.h"
 #include "Commands.h"
 #include "OnlineSession.h"
 #include "module/OnlineCommands.h"
@@ -8,16 +7,7 @@ namespace velt::cli {
 // autoconfigure --ip A -o OUT: Configure > "&AutoConfigure" (which writes the new configuration to
 // the module), then Save As OUT.
 int RunAutoconfigure(CliContext& ctx) {
-    CommandArgs args;
-    if (int rc = ParseCommandArgs(ctx, {"--ip", "-o"}, {}, 0, args); rc != kExitOk) return rc;
-    OnlineSession s(ctx);
-    if (int rc = ParseIpArg(ctx, args, s.Settings.VeltIp); rc != kExitOk) return rc;
-    const std::string* out = args.Value("-o");
-    if (out == nullptr) return UsageError(ctx, "missing '-o OUT'");
-
-    auto c = s.Context();
-    if (!AutoConfigure(c)) return kExitError;
-    return SaveConfigAs(ctx, *out, *s.Doc.Model) ? kExitOk : kExitError;
+    return RunOnlineSaveCommand(ctx, AutoConfigure);
 }
 
 }  // namespace velt::cli

@@ -41,4 +41,8 @@ struct OnlineSession {
     CliDocument Document;
 };
 
+// The whole of an online command that makes a new configuration: "--ip A -o OUT", the command, then
+// Save As OUT when it succeeded (OUT is left alone otherwise).
+int RunOnlineSaveCommand(CliContext& ctx, bool (*command)(OnlineContext&));
+
 }  // namespace velt::cli

@@ -15,10 +15,6 @@ namespace {
 
 using test::ReadWholeFile;
 
-std::string Expected(const std::string& name) {
-    return ReadWholeFile(std::string(VELT_TEST_DATA_DIR) + "/export/" + name);
-}
-
 // veltcfg run in this process against the simulator on a loopback port of this process.
 class OnlineCli : public test::SimFixture {
   protected:
@@ -69,8 +65,7 @@ TEST_F(OnlineCli, DownloadWritesTheFilesConfigurationToTheModule) {
 
 TEST_F(OnlineCli, DownloadOfAnUnmappedConfigurationFails) {
     test::BuildPlant(*model);
-    model->ClxInpUnmark(BtwWords(model->BtMod(62)), 2, 3);
-    model->Cfg.BtwMapTbl[62].Block = kUnmapped;
+    test::UnmapGoneBtw(*model);
     const std::string file = WriteConfigFile(*model);
     Start();
     const RioCfg before = Stored();
@@ -129,7 +124,7 @@ TEST_P(AliasExportCli, WritesTheExpectedFile) {
     args.insert(args.end(), GetParam().options.begin(), GetParam().options.end());
     const Run run = Veltcfg(args);
     EXPECT_EQ(0, run.Exit) << run.Err;
-    EXPECT_EQ(Expected(GetParam().expected), ReadWholeFile(out));
+    EXPECT_EQ(test::ExpectedExport(GetParam().expected), ReadWholeFile(out));
     EXPECT_NE(std::string::npos,
               run.Err.find("Export Aliases - BT MOD Template: Unable to Open BtModule Template "
                            "File GONE.BtModTpl\n"));
@@ -173,7 +168,7 @@ TEST_F(OnlineCli, ScannerExportFromTemplatesNeedsNoModule) {
     model->Cfg.Baud = 0;
     const Run run = Veltcfg({"export-scanner", WriteConfigFile(*model), "-o", out, "--from-templates"});
     EXPECT_EQ(0, run.Exit) << run.Err;
-    EXPECT_EQ(Expected("scanner_templates.VeltAbRioScan"), ReadWholeFile(out));
+    EXPECT_EQ(test::ExpectedExport("scanner_templates.VeltAbRioScan"), ReadWholeFile(out));
 }
 
 TEST_F(OnlineCli, ScannerExportCapturesFromTheModule) {
@@ -183,7 +178,7 @@ TEST_F(OnlineCli, ScannerExportCapturesFromTheModule) {
     Start();
     const Run run = Veltcfg({"export-scanner", file, "-o", out, "--ip", "127.0.0.1"});
     EXPECT_EQ(0, run.Exit) << run.Err;
-    EXPECT_EQ(Expected("scanner_capture.VeltAbRioScan"), ReadWholeFile(out));
+    EXPECT_EQ(test::ExpectedExport("scanner_capture.VeltAbRioScan"), ReadWholeFile(out));
 }
 
 TEST_F(OnlineCli, ScannerExportFailingPartWayLeavesNoFile) {

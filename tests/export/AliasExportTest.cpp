@@ -16,10 +16,6 @@ using test::ReadWholeFile;
 using test::ScriptedHost;
 using test::TempDir;
 
-std::string Expected(const std::string& name) {
-    return ReadWholeFile(std::string(VELT_TEST_DATA_DIR) + "/export/" + name);
-}
-
 class CountingListener : public ModelListener {
   public:
     void MarkModified() override { ++modified; }
@@ -69,7 +65,7 @@ TEST_P(AliasExportFiles, MatchExpectedFileByteForByte) {
     for (const auto& q : host.asked)
         EXPECT_EQ("Unable to Open BtModule Template File GONE.BtModTpl\r\n", q.Text);
     EXPECT_EQ(dir.File("out.csv"), settings.ExportFile);
-    EXPECT_EQ(Expected(c.expected), ReadWholeFile(dir.File("out.csv")));
+    EXPECT_EQ(test::ExpectedExport(c.expected), ReadWholeFile(dir.File("out.csv")));
     EXPECT_EQ(0, listener.modified) << "the export changes nothing in the configuration";
 }
 
@@ -100,17 +96,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "plant_minimal.csv", 2}),
     [](const auto& p) { return std::string(p.param.label); });
 
-TEST(AliasExport, UnmappedEntryStopsBeforeTheDialog) {
+class AliasExportTest : public ::testing::Test {
+  protected:
     TempDir dir;
-    auto model = std::make_unique<RioModel>();
-    auto tpl = std::make_unique<BtModTpl>();
-    test::BuildPlant(*model);
-    model->ClxInpUnmark(BtwWords(model->BtMod(62)), 2, 3);
-    model->Cfg.BtwMapTbl[62].Block = kUnmapped;
+    std::unique_ptr<RioModel> model = std::make_unique<RioModel>();
+    std::unique_ptr<BtModTpl> tpl = std::make_unique<BtModTpl>();
     StartupSettings settings;
+    ScriptedHost host;
+};
+
+TEST_F(AliasExportTest, UnmappedEntryStopsBeforeTheDialog) {
+    test::BuildPlant(*model);
+    test::UnmapGoneBtw(*model);
     settings.ExportFile = dir.File("out.csv");
 
-    ScriptedHost host;
     host.Expect("Check Scheduled Addresses", MsgAnswer::Ok);
     EXPECT_FALSE(ExportAliases(host, *model, settings, *tpl));
     ASSERT_EQ(1u, host.asked.size());
@@ -120,13 +119,8 @@ TEST(AliasExport, UnmappedEntryStopsBeforeTheDialog) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("out.csv")));
 }
 
-TEST(AliasExport, CancelWritesNothingAndKeepsTheRememberedName) {
-    TempDir dir;
-    auto model = std::make_unique<RioModel>();
-    auto tpl = std::make_unique<BtModTpl>();
-    StartupSettings settings;
+TEST_F(AliasExportTest, CancelWritesNothingAndKeepsTheRememberedName) {
     settings.ExportFile = dir.File("old.csv");
-    ScriptedHost host;
     host.ExpectDialog([&](DialogState& state) {
         dynamic_cast<CExpDlg&>(state).FileName.Set(dir.File("new.csv"));
         return false;
@@ -136,13 +130,8 @@ TEST(AliasExport, CancelWritesNothingAndKeepsTheRememberedName) {
     EXPECT_FALSE(std::filesystem::exists(dir.File("new.csv")));
 }
 
-TEST(AliasExport, FileThatCannotBeWrittenIsReportedAndTheNameIsKept) {
-    TempDir dir;
-    auto model = std::make_unique<RioModel>();
-    auto tpl = std::make_unique<BtModTpl>();
-    StartupSettings settings;
+TEST_F(AliasExportTest, FileThatCannotBeWrittenIsReportedAndTheNameIsKept) {
     const std::string target = dir.File("missing-folder/out.csv");
-    ScriptedHost host;
     host.ExpectDialog([&](DialogState& state) {
         dynamic_cast<CExpDlg&>(state).FileName.Set(target);
         return true;

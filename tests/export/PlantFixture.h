@@ -13,6 +13,11 @@
 
 namespace velt::test {
 
+// An expected export file from tests/data/export.
+inline std::string ExpectedExport(const std::string& name) {
+    return ReadWholeFile(std::string(VELT_TEST_DATA_DIR) + "/export/" + name);
+}
+
 // A small plant for the export tests, with every address chosen by hand:
 //   rack 03: monitored full rack; monitored inputs at input block 0 word 0, outputs at word 10;
 //   rack 05: active partial rack of quarters 2-3 (groups 4-7); outputs at input block 0 word 20,
@@ -47,6 +52,12 @@ inline void BuildPlant(RioModel& model) {
     DefineBt(model, 90, "ACT2", 2, 1, {2, 0}, {1, 0});
     // Marks the words of every entry, as a file read or an upload leaves them.
     model.BuildRioConfig();
+}
+
+// Takes the plant's BTW address of GONE away again, as an unfinished configuration would be.
+inline void UnmapGoneBtw(RioModel& model) {
+    model.ClxInpUnmark(BtwWords(model.BtMod(62)), 2, 3);
+    model.Cfg.BtwMapTbl[62].Block = kUnmapped;
 }
 
 // The templates of the plant (GONE has none). ANA4 names an input word beyond the module's BtrLen,

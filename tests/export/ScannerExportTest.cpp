@@ -13,10 +13,6 @@ namespace {
 
 using test::ReadWholeFile;
 
-std::string Expected(const std::string& name) {
-    return ReadWholeFile(std::string(VELT_TEST_DATA_DIR) + "/export/" + name);
-}
-
 class ScannerExportTest : public test::OnlineTest {
   protected:
     ScannerExportTest() {
@@ -50,7 +46,7 @@ TEST_F(ScannerExportTest, DefaultsFromTemplatesNeedNoModule) {
     EXPECT_TRUE(host.asked.empty());
     EXPECT_TRUE(Requests().empty());
     EXPECT_EQ(Target(), settings.ScanExportFile);
-    EXPECT_EQ(Expected("scanner_templates.VeltAbRioScan"), ReadWholeFile(Target()));
+    EXPECT_EQ(test::ExpectedExport("scanner_templates.VeltAbRioScan"), ReadWholeFile(Target()));
     EXPECT_EQ(0, listener.modified);
 }
 
@@ -65,7 +61,7 @@ TEST_F(ScannerExportTest, CaptureReadsTimesAndConfigurationWordsFromTheModule) {
                                         "ReadBtData start=3392 count=64 area=2", "ReadModuleDiag index=169",
                                         "ReadBtData start=10816 count=64 area=2"}),
               Requests());
-    EXPECT_EQ(Expected("scanner_capture.VeltAbRioScan"), ReadWholeFile(Target()));
+    EXPECT_EQ(test::ExpectedExport("scanner_capture.VeltAbRioScan"), ReadWholeFile(Target()));
     EXPECT_EQ(25, GetLe16(model->BtDiagTbl[53], 18)) << "the diagnostic records read stay in the model";
     EXPECT_NE(0u, link->ConnectedIp()) << "the export leaves the connection open";
     EXPECT_EQ(0, host.waitDepth);
@@ -152,7 +148,8 @@ TEST_F(ScannerExportTest, EmptyConfigurationAndBaudTexts) {
     Start();
     model->ResetConfig();
     auto c = Ctx();
-    EXPECT_EQ(Expected("scanner_empty.VeltAbRioScan"), BuildScannerFile(c, ScanSource::Templates));
+    EXPECT_EQ(test::ExpectedExport("scanner_empty.VeltAbRioScan"),
+              BuildScannerFile(c, ScanSource::Templates));
 
     struct BaudCase {
         uint32_t baud;

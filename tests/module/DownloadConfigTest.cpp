@@ -35,8 +35,7 @@ TEST_F(DownloadTest, WritesTheImageInTheOrderOfTheSteps) {
 }
 
 TEST_F(DownloadTest, UnmappedEntryIsShownAndNothingAfterTheIdentificationIsSent) {
-    model->ClxInpUnmark(BtwWords(model->BtMod(62)), 2, 3);
-    model->Cfg.BtwMapTbl[62].Block = kUnmapped;
+    test::UnmapGoneBtw(*model);
     Start();
     host.Expect("Check Scheduled Addresses", MsgAnswer::Ok);
     auto c = Ctx();
