@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "export/PlantFixture.h"
+#include "support/CountingListener.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -15,12 +16,6 @@ namespace {
 using test::ReadWholeFile;
 using test::ScriptedHost;
 using test::TempDir;
-
-class CountingListener : public ModelListener {
-  public:
-    void MarkModified() override { ++modified; }
-    int modified = 0;
-};
 
 struct AliasCase {
     const char* label;
@@ -38,7 +33,7 @@ TEST_P(AliasExportFiles, MatchExpectedFileByteForByte) {
     TempDir dir;
     auto model = std::make_unique<RioModel>();
     auto tpl = std::make_unique<BtModTpl>();
-    CountingListener listener;
+    test::CountingListener listener;
     if (c.plant) test::BuildPlant(*model);
     model->SetListener(&listener);
 

@@ -10,6 +10,7 @@
 #include "commands/DocumentLink.h"
 #include "module/OnlineContext.h"
 #include "module/SimFixture.h"
+#include "support/CountingListener.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -36,17 +37,6 @@ class TestDocument : public DocumentLink {
     int saves = 0;
     int untitled = 0;
     int titleRefreshes = 0;
-};
-
-// Counts the model's change reports.
-class CountingListener : public ModelListener {
-  public:
-    void MarkModified() override { ++modified; }
-    void RebuildTree() override { ++rebuilds; }
-    void UpdateRootLabel() override { ++rootLabels; }
-    int modified = 0;
-    int rebuilds = 0;
-    int rootLabels = 0;
 };
 
 // The module simulator on a loopback port of this process, with everything an online command works
