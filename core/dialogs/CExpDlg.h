@@ -40,7 +40,7 @@ class CExpDlg : public DialogState {
     bool PlaceholdersEnabled = true;
     TextField PlaceholderPrefix{kPrefixLimit, "RIO_"};          // P4
     TextField PlaceholderBaseTag{kBaseTagLimit, "RioTempOut"};  // B4
-    bool PlaceholderSkipCfgWords = false;  // "Include BTW Configuration Words", as above
+    bool PlaceholderSkipCfgWords = false;                       // "Include BTW Configuration Words", as above
 
     // "&Diagnostic Counters".
     bool DiagnosticsEnabled = true;

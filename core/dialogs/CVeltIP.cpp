@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "module/Ipv4Address.h"
 #include "settings/ProgramTitle.h"
 
 namespace velt {
@@ -12,6 +13,17 @@ CVeltIP::CVeltIP(uint32_t veltIp) {
 
 void CVeltIP::SetAddress(uint32_t ip) {
     for (size_t i = 0; i < 4; ++i) Octets[i] = static_cast<uint8_t>((ip >> (24 - 8 * i)) & 0xFF);
+}
+
+bool CVeltIP::SetText(std::string_view text) {
+    if (text.empty()) {
+        Clear();
+        return true;
+    }
+    const auto ip = ParseIpv4(text);
+    if (!ip) return false;
+    SetAddress(*ip);
+    return true;
 }
 
 bool CVeltIP::IsBlank() const {

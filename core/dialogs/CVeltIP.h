@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "host/Host.h"
 
@@ -22,6 +23,9 @@ class CVeltIP : public DialogState {
     std::array<std::optional<uint8_t>, 4> Octets;
 
     void SetAddress(uint32_t ip);
+    // Fills the field from text: "w.x.y.z" (each 0-255) or an empty text for a blank field. Any other
+    // text is refused and leaves the field as it was.
+    bool SetText(std::string_view text);
     void Clear() { Octets.fill(std::nullopt); }
     // Every octet blank.
     [[nodiscard]] bool IsBlank() const;

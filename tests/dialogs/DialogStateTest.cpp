@@ -20,6 +20,24 @@ TEST(CVeltIPState, ShowsTheAddressAndReturnsItMostSignificantOctetFirst) {
     EXPECT_EQ(0xC0A8FF00u, dlg.Address());
 }
 
+TEST(CVeltIPState, TextFillsTheFieldOrIsRefused) {
+    CVeltIP dlg(0x01020304);
+    struct Case {
+        const char* text;
+        bool taken;
+        bool blank;
+        uint32_t address;
+    };
+    for (const auto& c : {Case{"10.1.2.3", true, false, 0x0A010203}, Case{"", true, true, 0},
+                          Case{"255.255.255.255", true, false, 0xFFFFFFFF}, Case{"10.1.2", false, false, 0},
+                          Case{"10.1.2.256", false, false, 0}, Case{" 10.1.2.3", false, false, 0}}) {
+        dlg.SetAddress(0x01020304);
+        EXPECT_EQ(c.taken, dlg.SetText(c.text)) << c.text;
+        EXPECT_EQ(c.blank, dlg.IsBlank()) << c.text;
+        EXPECT_EQ(c.taken ? c.address : 0x01020304u, dlg.Address()) << c.text;
+    }
+}
+
 TEST(CVeltIPState, BlankFieldIsRefusedOnOkAndTheDialogStaysOpen) {
     ScriptedHost host;
     CVeltIP dlg(0);
