@@ -70,6 +70,8 @@ class ScannerBuilder {
         unsigned btwTime = 0;
         BtwDataBytes btw{};
         if (capture_) {
+            c_.Ui.Progress(Format("Reading BT module %02o %u %u", static_cast<unsigned>(BtRack(i)),
+                                  static_cast<unsigned>(BtGroup(i)), static_cast<unsigned>(BtSlot(i))));
             BtDiagRec& diag = c_.Model.BtDiagTbl[static_cast<size_t>(i)];
             if (auto m = ReadModuleDiag(c_.Link, static_cast<uint16_t>(i), diag))
                 return Fail(*m, "Read Module Diag");
