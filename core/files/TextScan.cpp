@@ -69,7 +69,13 @@ void SkipToBracket(char*& cur) {
 ErrorText ParseNumber(char*& cur, uint32_t& value) {
     SkipBlanks(cur);
     uint64_t magnitude = 0;
-    if (StartsWithNoCase(cur, "0x")) {
+    // Most numbers of a file are plain decimals: read them without the checks of the other forms.
+    if (cur[0] >= '0' && cur[0] <= '9' &&
+        (cur[0] != '0' || (cur[1] >= '0' && cur[1] <= '9') || cur[1] == '\0' || cur[1] == ',' ||
+         IsBlank(cur[1]))) {
+        ReadDigits(cur, 10, magnitude);
+        value = Unsigned32(magnitude);
+    } else if (StartsWithNoCase(cur, "0x")) {
         if (!ReadDigits(cur + 2, 16, magnitude)) return Format("Invalid Hex Numeric String %s", cur);
         value = Unsigned32(magnitude);
     } else if (StartsWithNoCase(cur, "0o")) {
