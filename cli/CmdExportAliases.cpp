@@ -1,5 +1,5 @@
+#include "Cli.h"
 #include "CommandArgs.h"
-#include "Commands.h"
 #include "OnlineSession.h"
 #include "export/AliasExport.h"
 

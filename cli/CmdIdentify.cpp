@@ -1,7 +1,7 @@
 #include <ostream>
 
+#include "Cli.h"
 #include "CliHost.h"
-#include "Commands.h"
 #include "model/RioModel.h"
 #include "module/Ipv4Address.h"
 #include "module/ModuleLink.h"
@@ -9,6 +9,7 @@
 
 namespace velt::cli {
 
+// identify --ip A: the module identification; the module's name on stdout.
 int RunIdentify(CliContext& ctx) {
     std::optional<uint32_t> ip;
     for (size_t i = 0; i < ctx.Args.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "Commands.h"
+#include "Cli.h"
 #include "OnlineSession.h"
 #include "module/OnlineCommands.h"
 

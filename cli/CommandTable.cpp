@@ -1,7 +1,18 @@
 #include "Cli.h"
-#include "Commands.h"
 
 namespace velt::cli {
+
+int RunCheck(CliContext& ctx);
+int RunShow(CliContext& ctx);
+int RunAutomap(CliContext& ctx);
+int RunRemap(CliContext& ctx);
+int RunClearMaps(CliContext& ctx);
+int RunIdentify(CliContext& ctx);
+int RunDownload(CliContext& ctx);
+int RunUpload(CliContext& ctx);
+int RunAutoconfigure(CliContext& ctx);
+int RunExportAliases(CliContext& ctx);
+int RunExportScanner(CliContext& ctx);
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> table = {
@@ -21,7 +32,7 @@ const std::vector<CommandSpec>& Commands() {
          "export-scanner FILE -o OUT (--from-templates | --ip A)\n"
          "                             write the scanner configuration file of FILE as OUT",
          RunExportScanner},
-        {"identify", "identify --ip A            identify the module at address A and print its name",
+        {"identify", "identify --ip A            identify the module at address A; prints its name",
          RunIdentify},
         {"download", "download FILE --ip A       write FILE's configuration to the module at A", RunDownload},
         {"upload", "upload --ip A -o OUT       read the configuration of the module at A, save as OUT",

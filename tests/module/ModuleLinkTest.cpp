@@ -242,6 +242,18 @@ TEST_F(SimFixture, CloseDuringAnExchangeIsReportedAtOnce) {
     EXPECT_EQ(0u, link->ConnectedIp());
 }
 
+TEST_F(SimFixture, ResetDuringAnExchangeIsAReceiveError) {
+    sim.Faults.ResetOn.insert(static_cast<uint16_t>(ModuleCmd::ReadGlobalDiag));
+    Start({.ResponseMs = 60000});
+    ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
+    std::array<uint8_t, kGlobalDiagBytes> diag{};
+    EXPECT_EQ("TCP Receive Error 'Connection reset by peer' (10054)", ReadGlobalDiag(*link, diag));
+    EXPECT_EQ(0u, link->ConnectedIp());
+    // The identity stays until the link is closed or connected again.
+    EXPECT_EQ("VELT-SIM", IdentityName(link->Identity()));
+    EXPECT_EQ("VELT TCP Connection Closed Unexpectedly", StartEdits(*link));
+}
+
 struct LenCase {
     uint16_t Len;
     std::string Expected;  // empty: success

@@ -238,6 +238,7 @@ TEST(ModuleSimCommandLine, OptionsFillTheFaultsAndIdentity) {
                                      "--split-delay",  "20",
                                      "--close-on",     "ReadGlobalDiag",
                                      "--close-after",  "4",
+                                     "--reset-on",     "EndRioEdits",
                                      "--wrong-len",    "ReadRioCfg:4100",
                                      "--log",          "/tmp/x.log",
                                      "--bind",         "127.0.0.2"},
@@ -253,6 +254,7 @@ TEST(ModuleSimCommandLine, OptionsFillTheFaultsAndIdentity) {
     EXPECT_EQ(20, cl.Faults.SplitDelayMs);
     EXPECT_EQ(1u, cl.Faults.CloseOn.count(300));
     EXPECT_EQ(4u, cl.Faults.CloseAfter);
+    EXPECT_EQ(1u, cl.Faults.ResetOn.count(293));
     EXPECT_EQ(4100, cl.Faults.LenFor.at(294));
     EXPECT_EQ("/tmp/x.log", cl.LogPath);
     EXPECT_EQ("127.0.0.2", cl.BindAddress);

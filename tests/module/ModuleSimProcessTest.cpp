@@ -113,6 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "VELT Command Timeout"},
         FaultCase{
             "CloseOn", {"--close-on", "Identify"}, IdentifyOnly, "VELT TCP Connection Closed Unexpectedly"},
+        FaultCase{"ResetOn",
+                  {"--reset-on", "StartEdits"},
+                  IdentifyThenStartEdits,
+                  "TCP Receive Error 'Connection reset by peer' (10054)"},
         FaultCase{"WrongLen",
                   {"--wrong-len", "ReadRioCfg:4100"},
                   IdentifyThenUpload,

@@ -47,6 +47,7 @@ struct SimFaults {
     std::set<uint16_t> SplitFor;             // commands answered in two halves with a delay between
     int SplitDelayMs = 300;
     std::set<uint16_t> CloseOn;  // commands answered with half an answer, then the connection closes
+    std::set<uint16_t> ResetOn;  // commands read, then the connection is reset (RST) without an answer
     unsigned CloseAfter = 0;     // close each connection after this many answered requests; 0 = never
 };
 

@@ -55,6 +55,7 @@ std::string SimUsageText() {
            "  --split CMD           send the answer to CMD in two halves\n"
            "  --split-delay MS      pause between the halves (default 300)\n"
            "  --close-on CMD        send half the answer to CMD, then close the connection\n"
+           "  --reset-on CMD        reset the connection instead of answering CMD\n"
            "  --close-after N       close each connection after N answered requests\n"
            "  --wrong-len CMD:LEN   announce Len LEN in the answer to CMD (and send that many bytes)\n"
            "  -h, --help            show this text\n";
@@ -68,9 +69,9 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             continue;
         }
         static const std::set<std::string> kValueOptions = {
-            "--port",        "--bind",         "--product-code",  "--platform", "--name",     "--log",
-            "--status",      "--wrong-len",    "--no-answer",     "--split",    "--close-on", "--split-delay",
-            "--close-after", "--heard-config", "--stored-config", "--templates"};
+            "--port",        "--bind",        "--product-code", "--platform",      "--name",     "--log",
+            "--status",      "--wrong-len",   "--no-answer",    "--split",         "--close-on", "--reset-on",
+            "--split-delay", "--close-after", "--heard-config", "--stored-config", "--templates"};
         if (kValueOptions.count(opt) == 0) {
             error = "unknown option '" + opt + "'";
             return false;
@@ -117,12 +118,13 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         } else if (opt == "--wrong-len") {
             if (!ParseCommandValue(value, cmd, number)) return invalid();
             out.Faults.LenFor[cmd] = number;
-        } else if (opt == "--no-answer" || opt == "--split" || opt == "--close-on") {
+        } else if (opt == "--no-answer" || opt == "--split" || opt == "--close-on" || opt == "--reset-on") {
             const auto c = ParseCommand(value);
             if (!c) return invalid();
-            auto& set = opt == "--no-answer" ? out.Faults.NoAnswerFor
-                        : opt == "--split"   ? out.Faults.SplitFor
-                                             : out.Faults.CloseOn;
+            auto& set = opt == "--no-answer"  ? out.Faults.NoAnswerFor
+                        : opt == "--split"    ? out.Faults.SplitFor
+                        : opt == "--close-on" ? out.Faults.CloseOn
+                                              : out.Faults.ResetOn;
             set.insert(*c);
         } else if (opt == "--split-delay") {
             const auto v = ParseNumber(value, 60000);

@@ -170,6 +170,12 @@ void SimServer::ServeClient(int fd) {
         }
         if (faults.NoAnswerFor.count(cmd) != 0) continue;
 
+        if (faults.ResetOn.count(cmd) != 0) {
+            // Closing with a zero linger time sends a reset instead of the orderly close.
+            const linger hard{1, 0};
+            setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            return;
+        }
         const std::span<const uint8_t> all(response);
         const size_t half = response.size() / 2;
         if (faults.CloseOn.count(cmd) != 0) {
