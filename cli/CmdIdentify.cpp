@@ -23,7 +23,7 @@ int RunIdentify(CliContext& ctx) {
 
     CliHost host(*ctx.Err, ctx.StrictTemplates, false);
     ModuleLink link(ctx.Port);
-    ModuleSettings settings;
+    StartupSettings settings;
     settings.VeltIp = *ip;
     RioModel model;
     const bool identified = VeltIpCheck(link, host, settings, model);

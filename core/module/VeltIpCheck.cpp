@@ -6,7 +6,7 @@
 
 namespace velt {
 
-bool VeltIpCheck(ModuleLink& link, Host& host, ModuleSettings& settings, RioModel& model,
+bool VeltIpCheck(ModuleLink& link, Host& host, StartupSettings& settings, RioModel& model,
                  const std::function<void()>& refreshTitle) {
     bool identified = true;
     if (auto msg = Identify(link, settings.VeltIp)) {

@@ -28,7 +28,7 @@ class VeltIpCheckTest : public SimFixture {
     }
 
     test::ScriptedHost host;
-    ModuleSettings settings;
+    StartupSettings settings;
     RioModel model;
     CountingListener listener;
     int titles = 0;

@@ -1,0 +1,16 @@
+#include "module/OnlineContext.h"
+
+#include "module/VeltIpCheck.h"
+#include "platform/Format.h"
+
+namespace velt {
+
+bool CheckModule(OnlineContext& c) {
+    return VeltIpCheck(c.Link, c.Ui, c.Settings, c.Model, [&c] { c.Doc.RefreshTitle(); });
+}
+
+PieceProgress PieceProgressFor(Host& host, const char* what) {
+    return [&host, what](int done, int pieces) { host.Progress(Format("%s %d/%d", what, done, pieces)); };
+}
+
+}  // namespace velt

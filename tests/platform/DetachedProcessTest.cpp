@@ -1,0 +1,68 @@
+#include "platform/DetachedProcess.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include "support/StandInProgram.h"
+#include "support/TempDir.h"
+
+namespace velt {
+namespace {
+
+using test::ReadLines;
+using test::TempDir;
+
+// True once the process is gone from the process table; a zombie still answers kill(pid, 0).
+bool ProcessIsGone(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!(kill(pid, 0) != 0 && errno == ESRCH)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
+    TempDir dir;
+    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
+    // Arguments with blanks and shell characters reach the program unchanged: no shell is involved.
+    auto pid = StartDetached(program, {"Recorder", "10.1.2.3", "a b;$(echo x)"}, dir.Path().string());
+    ASSERT_TRUE(pid.has_value());
+
+    ASSERT_TRUE(test::WaitForFile(dir.File("Recorder.args")));
+    EXPECT_EQ((std::vector<std::string>{program, dir.Path().string(), "10.1.2.3", "a b;$(echo x)"}),
+              ReadLines(dir.File("Recorder.args")));
+    EXPECT_TRUE(ProcessIsGone(*pid)) << "the ended child was not reaped";
+}
+
+TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
+    TempDir dir;
+    EXPECT_FALSE(StartDetached(dir.File("NoSuchProgram"), {"NoSuchProgram"}, dir.Path().string()));
+    // A bare name is never looked up in PATH.
+    EXPECT_FALSE(StartDetached("sh", {"sh", "-c", "true"}, dir.Path().string()));
+    EXPECT_FALSE(StartDetached("/bin/sh", {}, dir.Path().string()));
+}
+
+TEST(DetachedProcess, OtherChildrenAreLeftToTheirOwner) {
+    TempDir dir;
+    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
+    pid_t own = fork();
+    ASSERT_GE(own, 0);
+    if (own == 0) _exit(7);
+
+    auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
+    ASSERT_TRUE(pid.has_value());
+    ASSERT_TRUE(test::WaitForFile(dir.File("Recorder.args")));
+    ASSERT_TRUE(ProcessIsGone(*pid));
+
+    int status = 0;
+    ASSERT_EQ(own, waitpid(own, &status, 0)) << "our own child was reaped by someone else";
+    EXPECT_EQ(7, WEXITSTATUS(status));
+}
+
+}  // namespace
+}  // namespace velt
