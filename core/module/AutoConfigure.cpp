@@ -45,7 +45,11 @@ bool AutoConfigure(OnlineContext& c) {
     };
 
     if (auto m = ReadHeardRioCfg(c.Link, c.Model.HeardRackTbl)) return fail(*m, "Read Heard Rio Config");
+    // The reset must not lose the module's name that the identification just gave the new
+    // configuration: the image written below would otherwise rename the module to nothing.
+    const auto moduleName = c.Model.Cfg.VeltName;
     c.Model.ResetConfig();
+    c.Model.Cfg.VeltName = moduleName;
     if (auto m = ReadGlobalDiag(c.Link, c.Model.GlobalDiag))
         return fail(*m, "Read Global Diagnostic Counters");
 

@@ -57,7 +57,9 @@ TEST_F(AutoConfigureTest, HeardFullRackWithOneBtModuleIsBuiltMappedAndWritten) {
     EXPECT_EQ(20, model->Cfg.BtwMapTbl[53].Offset);
     EXPECT_EQ(28, model->Cfg.BtrMapTbl[53].Offset);
     EXPECT_EQ(2u, model->Cfg.Baud);
-    EXPECT_STREQ("", model->Cfg.VeltName.data()) << "the reset after the identification empties the name";
+    EXPECT_EQ(sim.State.Identity.Name, std::string(model->Cfg.VeltName.data()))
+        << "the configuration keeps the module's name";
+    EXPECT_STRNE("", model->Cfg.VeltName.data());
 
     const RioCfg stored = Stored();
     EXPECT_EQ(0, std::memcmp(&stored, &model->Cfg, sizeof stored))
