@@ -4,6 +4,7 @@
 #include "model/AutoMap.h"
 #include "module/ModuleCommands.h"
 #include "module/OnlineCommands.h"
+#include "platform/Format.h"
 #include "platform/LittleEndian.h"
 
 namespace velt {
@@ -44,6 +45,7 @@ bool AutoConfigure(OnlineContext& c) {
         return false;
     };
 
+    c.Ui.Progress("Reading the heard RIO network");
     if (auto m = ReadHeardRioCfg(c.Link, c.Model.HeardRackTbl)) return fail(*m, "Read Heard Rio Config");
     // The reset must not lose the module's name that the identification just gave the new
     // configuration: the image written below would otherwise rename the module to nothing.
@@ -63,6 +65,7 @@ bool AutoConfigure(OnlineContext& c) {
         for (unsigned j = (q % 4) * 4; j <= last * 4 + 3; ++j) {
             if (!HeardBtAt(c.Model.GlobalDiag, r, j)) continue;
             const auto i = static_cast<int>(r * 16 + j);
+            c.Ui.Progress(Format("Reading BT module %02o %u %u", r, j / 2, j % 2));
             if (auto m = ReadModuleDiag(c.Link, static_cast<uint16_t>(i),
                                         c.Model.BtDiagTbl[static_cast<size_t>(i)])) {
                 // The connection stays open here; the model keeps what was built so far.

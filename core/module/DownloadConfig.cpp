@@ -19,11 +19,14 @@ bool WriteToModule(OnlineContext& c) {
         ShowMessage(c.Ui, *unmapped, "Check Scheduled Addresses", MsgIcon::Error);
         return false;
     }
+    c.Ui.Progress("Starting edits");
     if (auto m = StartEdits(c.Link)) return ShowNotWritten(c.Ui, *m, "Start Edits", MsgIcon::Warning);
+    c.Ui.Progress("Clearing the module's configuration");
     if (auto m = ClearRioConfig(c.Link)) return ShowNotWritten(c.Ui, *m, "Clear Rio Config", MsgIcon::Error);
     // A failure part-way leaves the module cleared and partly written; EndRioEdits is then not sent.
     if (auto m = WriteRioCfg(c.Link, c.Model.Cfg, PieceProgressFor(c.Ui, "Writing configuration")))
         return ShowNotWritten(c.Ui, *m, "WriteRioCfg", MsgIcon::Error);
+    c.Ui.Progress("Ending edits");
     if (auto m = EndRioEdits(c.Link)) return ShowNotWritten(c.Ui, *m, "EndRioEdits", MsgIcon::Error);
     return true;
 }

@@ -1,11 +1,13 @@
 #include "module/OnlineContext.h"
 
+#include "module/Ipv4Address.h"
 #include "module/VeltIpCheck.h"
 #include "platform/Format.h"
 
 namespace velt {
 
 bool CheckModule(OnlineContext& c) {
+    c.Ui.Progress("Identifying the module at " + FormatIpv4(c.Settings.VeltIp));
     return VeltIpCheck(c.Link, c.Ui, c.Settings, c.Model, [&c] { c.Doc.RefreshTitle(); });
 }
 

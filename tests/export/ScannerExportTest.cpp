@@ -62,7 +62,8 @@ TEST_F(ScannerExportTest, CaptureReadsTimesAndConfigurationWordsFromTheModule) {
                                         "ReadBtData start=10816 count=64 area=2"}),
               Requests());
     EXPECT_EQ(test::ExpectedExport("scanner_capture.VeltAbRioScan"), ReadWholeFile(Target()));
-    EXPECT_EQ((std::vector<std::string>{"Reading BT module 03 2 1", "Reading BT module 12 4 1"}),
+    EXPECT_EQ((std::vector<std::string>{"Identifying the module at 127.0.0.1", "Reading BT module 03 2 1",
+                                        "Reading BT module 12 4 1"}),
               host.progress);
     EXPECT_EQ(25, GetLe16(model->BtDiagTbl[53], 18)) << "the diagnostic records read stay in the model";
     EXPECT_NE(0u, link->ConnectedIp()) << "the export leaves the connection open";
