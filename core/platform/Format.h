@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdarg>
 #include <string>
 
 namespace velt {
@@ -7,5 +8,8 @@ namespace velt {
 // printf-style formatting into a std::string. The system's texts are defined with printf conversions
 // ("%02o", "%3u", "%04x"), so they are filled exactly as written.
 [[gnu::format(printf, 1, 2)]] std::string Format(const char* fmt, ...);
+
+// The same for an argument list already taken; the caller answers for the format matching it.
+[[gnu::format(printf, 1, 0)]] std::string FormatV(const char* fmt, va_list args);
 
 }  // namespace velt

@@ -1,8 +1,8 @@
 #include "platform/MessageFill.h"
 
 #include <cstdarg>
-#include <cstdio>
-#include <vector>
+
+#include "platform/Format.h"
 
 namespace velt {
 namespace {
@@ -10,16 +10,7 @@ namespace {
 std::string FillV(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, fmt, copy);
-    va_end(copy);
-    std::string out;
-    if (needed > 0) {
-        std::vector<char> buf(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, args);
-        out.assign(buf.data(), static_cast<size_t>(needed));
-    }
+    std::string out = FormatV(fmt, args);
     va_end(args);
     return out;
 }
