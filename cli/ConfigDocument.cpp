@@ -76,4 +76,14 @@ int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&
     return SaveConfigAs(ctx, out, *doc.Model) ? kExitOk : kExitError;
 }
 
+int RunReadCommand(CliContext& ctx, const std::function<int(OpenedConfig&)>& use) {
+    std::string file;
+    std::string out;
+    if (int rc = ParseFileArgs(ctx, false, file, out); rc != kExitOk) return rc;
+    CliHost host(*ctx.Err, ctx.StrictTemplates, false);
+    OpenedConfig doc;
+    if (!OpenConfigFile(ctx, host, file, doc)) return kExitError;
+    return use(doc);
+}
+
 }  // namespace velt::cli

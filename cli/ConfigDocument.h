@@ -31,6 +31,10 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
 // as it was. False after printing the reason.
 bool SaveConfigAs(CliContext& ctx, const std::string& out, const RioModel& model);
 
+// The whole of a command that reads FILE alone: parses "FILE", opens it, and hands the document to
+// use. Returns the exit code: use's own, or that of the usage or read error.
+int RunReadCommand(CliContext& ctx, const std::function<int(OpenedConfig&)>& use);
+
 // The whole of a command that edits a configuration: "FILE -o OUT", open FILE, edit, save OUT. edit
 // returns false when it stopped with an error message; OUT is then left alone.
 int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&)>& edit);
