@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleFactory>
 
 #include "QtText.h"
 #include "icons/TreeIcons.h"
@@ -22,6 +23,11 @@ CIoView::CIoView(RioModel& model, QWidget* parent) : QTreeWidget(parent), model_
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(true);
+    // Lines between the items and at the root: the classic style draws them, the desktop's may not.
+    if (QStyle* lined = QStyleFactory::create(QStringLiteral("Windows"))) {
+        lined->setParent(this);
+        setStyle(lined);
+    }
     setItemsExpandable(true);
     setDragEnabled(false);
     setIconSize(QSize(16, 16));
