@@ -13,12 +13,14 @@
 #include "document/DocumentListener.h"
 #include "document/DocumentState.h"
 #include "icons/TreeIcons.h"
+#include "online/OnlineRunner.h"
 
 using namespace velt;
 
-CMainFrame::CMainFrame(StartupSettings& settings)
+CMainFrame::CMainFrame(StartupSettings& settings, uint16_t modulePort)
     : settings_(settings),
       model_(std::make_unique<RioModel>()),
+      link_(modulePort),
       curTpl_(std::make_unique<BtModTpl>()),
       host_(this, views_) {
     setObjectName(QStringLiteral("mainFrame"));
@@ -54,7 +56,14 @@ void CMainFrame::AttachDocument(DocumentState& doc) {
     doc_ = &doc;
     listener_ = std::make_unique<DocumentListener>(*view_, doc);
     model_->SetListener(listener_.get());
-    router_ = std::make_unique<CommandRouter>(*this, host_, *model_, settings_, link_, *curTpl_, doc);
+    runner_ = new OnlineRunner(this, host_, *model_, settings_, link_, *curTpl_, doc);
+    connect(runner_, &OnlineRunner::Finished, this, [this] {
+        if (closeWhenIdle_)
+            QMetaObject::invokeMethod(
+                this, [this] { close(); }, Qt::QueuedConnection);
+    });
+    router_ =
+        std::make_unique<CommandRouter>(*this, host_, *model_, settings_, link_, *curTpl_, doc, *runner_);
     doc.OnTitleChanged = [this] { RefreshCaption(); };
     RefreshCaption();
     RefreshRecentFiles();
@@ -235,6 +244,18 @@ void CMainFrame::OnItemActivated(uint32_t /*tag*/) {
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (runner_ && runner_->Busy()) {
+        // The program never ends with a command still talking to the module.
+        event->ignore();
+        const auto answer = host_.Ask(
+            "A command is still talking to the module.\n\nWait for it to finish "
+            "(Yes), or cancel it (No)?",
+            "VeltAbRioCfgAdpt", MsgButtons::YesNo, MsgIcon::Question);
+        closeWhenIdle_ = true;
+        if (answer == MsgAnswer::No) runner_->RequestCancel();
+        return;
+    }
+    closeWhenIdle_ = false;
     if (doc_ && !doc_->CanClose()) {
         event->ignore();
         return;

@@ -16,6 +16,7 @@
 
 class CIoView;
 class CommandRouter;
+class OnlineRunner;
 namespace velt {
 class DocumentState;
 class DocumentListener;
@@ -27,7 +28,8 @@ class CMainFrame : public QMainWindow {
     Q_OBJECT
 
   public:
-    explicit CMainFrame(velt::StartupSettings& settings);
+    // modulePort: the TCP port of the module (a simulator may listen elsewhere).
+    explicit CMainFrame(velt::StartupSettings& settings, uint16_t modulePort = velt::kDefaultModulePort);
     ~CMainFrame() override;
 
     // Links the document: the model's reports reach the tree and the document, commands are routed.
@@ -41,7 +43,7 @@ class CMainFrame : public QMainWindow {
     CIoView& View() { return *view_; }
     CommandActions& Actions() { return *actions_; }
     QToolBar& ToolBar() { return *toolBar_; }
-    [[nodiscard]] QMenu* RecentFilesMenuOwner() const { return fileMenu_; }
+    OnlineRunner& Runner() { return *runner_; }
 
     // Runs a command as the menus do; false for an id no route knows.
     bool RunCommand(int id);
@@ -83,5 +85,7 @@ class CMainFrame : public QMainWindow {
     QList<QAction*> recentActions_;
     velt::DocumentState* doc_ = nullptr;
     std::unique_ptr<velt::DocumentListener> listener_;
+    OnlineRunner* runner_ = nullptr;
     std::unique_ptr<CommandRouter> router_;
+    bool closeWhenIdle_ = false;
 };

@@ -5,8 +5,9 @@
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "QtText.h"
 
-CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store)
-    : programDir_(programDir), store_(std::move(store)) {}
+CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store,
+                                               uint16_t modulePort)
+    : programDir_(programDir), modulePort_(modulePort), store_(std::move(store)) {}
 
 CMyVeltAbRioCfgAdptApp::~CMyVeltAbRioCfgAdptApp() {
     doc_.reset();
@@ -20,7 +21,7 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
     recent_.Assign(store_->LoadRecentFiles());
 
     // The main window resets the model; the document links to it; the tree shows the empty configuration.
-    frame_ = std::make_unique<CMainFrame>(settings_);
+    frame_ = std::make_unique<CMainFrame>(settings_, modulePort_);
     doc_ = std::make_unique<CMyVeltAbRioCfgAdptDoc>(*frame_, settings_, recent_);
     velt::DocumentState& doc = doc_->State();
     doc.OnRecentFilesChanged = [this] {

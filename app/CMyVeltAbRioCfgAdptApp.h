@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "AppSettings.h"
+#include "module/ZmrAppCmd.h"
 #include "settings/RecentFileList.h"
 #include "settings/StartupSettings.h"
 
@@ -15,7 +16,8 @@ class CMyVeltAbRioCfgAdptDoc;
 class CMyVeltAbRioCfgAdptApp {
   public:
     // programDir: the folder of the executable; store: where the settings live.
-    CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store);
+    CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store,
+                           uint16_t modulePort = velt::kDefaultModulePort);
     ~CMyVeltAbRioCfgAdptApp();
 
     // Start-up up to the shown main window. False when the program must end.
@@ -30,6 +32,7 @@ class CMyVeltAbRioCfgAdptApp {
 
   private:
     QString programDir_;
+    uint16_t modulePort_;
     std::unique_ptr<AppSettings> store_;
     velt::StartupSettings settings_;
     velt::RecentFileList recent_;

@@ -11,16 +11,25 @@
 #include "export/ScannerExport.h"
 #include "module/MonitorLauncher.h"
 #include "module/OnlineCommands.h"
+#include "online/OnlineRunner.h"
 #include "platform/PathNames.h"
 #include "templates/TemplateStore.h"
 
 using namespace velt;
 
 CommandRouter::CommandRouter(CMainFrame& frame, Host& host, RioModel& model, StartupSettings& settings,
-                             ModuleLink& link, BtModTpl& curTpl, DocumentState& doc)
-    : frame_(frame), host_(host), model_(model), settings_(settings), doc_(doc), online_{host,     model,
-                                                                                         settings, link,
-                                                                                         curTpl,   doc} {}
+                             ModuleLink& link, BtModTpl& curTpl, DocumentState& doc, OnlineRunner& runner)
+    : frame_(frame),
+      host_(host),
+      model_(model),
+      settings_(settings),
+      doc_(doc),
+      online_{host, model, settings, link, curTpl, doc},
+      runner_(runner) {}
+
+void CommandRouter::Online(const char* name, const std::function<void(OnlineContext&)>& command) {
+    runner_.Run(QString::fromLatin1(name), command);
+}
 
 bool CommandRouter::Run(int id) {
     switch (id) {
@@ -46,13 +55,13 @@ bool CommandRouter::Run(int id) {
             frame_.close();
             break;
         case Cmd::AutoConfigure:
-            AutoConfigure(online_);
+            Online("AutoConfigure", [](OnlineContext& c) { AutoConfigure(c); });
             break;
         case Cmd::Upload:
-            UploadConfig(online_);
+            Online("Upload Configuration", [](OnlineContext& c) { UploadConfig(c); });
             break;
         case Cmd::Download:
-            DownloadConfig(online_);
+            Online("Download Configuration", [](OnlineContext& c) { DownloadConfig(c); });
             break;
         case Cmd::AutoMap:
             OnAutoMapAnyUnassigned(model_, host_);
@@ -64,7 +73,7 @@ bool CommandRouter::Run(int id) {
             OnClearAllMappings(model_, host_);
             break;
         case Cmd::SelectIp:
-            SelectModuleIp(online_);
+            Online("Select VELT IP Address", [](OnlineContext& c) { SelectModuleIp(c); });
             break;
         case Cmd::MonDiscMonOut:
         case Cmd::MonDiscMonInp:
@@ -77,7 +86,7 @@ bool CommandRouter::Run(int id) {
             ExportAliases(host_, model_, settings_, online_.CurTpl);
             break;
         case Cmd::ExportScanner:
-            ExportScanner(online_);
+            Online("Export Scanner Configuration File", [](OnlineContext& c) { ExportScanner(c); });
             break;
         case Cmd::ViewToolbar:
             frame_.ToggleToolbar();
@@ -146,7 +155,8 @@ void CommandRouter::Monitor(int id) {
         default:
             break;
     }
-    RunMonitorCommand(online_, command);
+    // The launch identifies the module first: a module that does not answer must not freeze the window.
+    Online("Monitor", [command](OnlineContext& c) { RunMonitorCommand(c, command); });
     // The launch itself says nothing when the program is missing; one status line tells the user why
     // nothing opened.
     const char* program = MonitorFor(command, model_.SelItem).Program;

@@ -12,12 +12,14 @@
 #include "templates/BtModTpl.h"
 
 class CMainFrame;
+class OnlineRunner;
 
 // Routes each command id to its core operation: the same functions veltcfg and the tests call.
 class CommandRouter {
   public:
     CommandRouter(CMainFrame& frame, velt::Host& host, velt::RioModel& model, velt::StartupSettings& settings,
-                  velt::ModuleLink& link, velt::BtModTpl& curTpl, velt::DocumentState& doc);
+                  velt::ModuleLink& link, velt::BtModTpl& curTpl, velt::DocumentState& doc,
+                  OnlineRunner& runner);
 
     // Runs the command; false for an id that no route knows.
     bool Run(int id);
@@ -26,6 +28,8 @@ class CommandRouter {
 
   private:
     void Monitor(int id);
+    // Runs an online command on the worker thread with its progress window.
+    void Online(const char* name, const std::function<void(velt::OnlineContext&)>& command);
 
     CMainFrame& frame_;
     velt::Host& host_;
@@ -33,4 +37,5 @@ class CommandRouter {
     velt::StartupSettings& settings_;
     velt::DocumentState& doc_;
     velt::OnlineContext online_;
+    OnlineRunner& runner_;
 };

@@ -18,9 +18,9 @@ class AppFixture : public ::testing::Test {
   protected:
     void SetUp() override { Start(); }
 
-    void Start() {
-        app_ = std::make_unique<CMyVeltAbRioCfgAdptApp>(QStringLiteral(VELT_SOURCE_DIR),
-                                                        std::make_unique<AppSettings>(SettingsFile()));
+    void Start(uint16_t modulePort = kDefaultModulePort) {
+        app_ = std::make_unique<CMyVeltAbRioCfgAdptApp>(
+            QStringLiteral(VELT_SOURCE_DIR), std::make_unique<AppSettings>(SettingsFile()), modulePort);
         ASSERT_TRUE(app_->InitInstance(false));
         Frame().DialogViews().OnMissingView = [](const velt::DialogState& state) {
             ADD_FAILURE() << "no view for dialog " << typeid(state).name();

@@ -46,6 +46,23 @@ class Host {
 
     // A step of a long online command ("Writing configuration 3/8"); shown where the front end can.
     virtual void Progress(const std::string& /*text*/) {}
+
+    // Whether the user may cancel the running command now. A front end that offers a Cancel button
+    // disables it while false: from StartEdits until EndRioEdits has answered, so a module is never
+    // left half written.
+    virtual void SetCancellable(bool /*cancellable*/) {}
+};
+
+// Forbids cancelling for the life of the scope.
+class NotCancellable {
+  public:
+    explicit NotCancellable(Host& host) : host_(host) { host_.SetCancellable(false); }
+    ~NotCancellable() { host_.SetCancellable(true); }
+    NotCancellable(const NotCancellable&) = delete;
+    NotCancellable& operator=(const NotCancellable&) = delete;
+
+  private:
+    Host& host_;
 };
 
 // Shows a message with an OK button.

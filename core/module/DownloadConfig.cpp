@@ -19,6 +19,8 @@ bool WriteToModule(OnlineContext& c) {
         ShowMessage(c.Ui, *unmapped, "Check Scheduled Addresses", MsgIcon::Error);
         return false;
     }
+    // From here until EndRioEdits has answered, a cancel would leave the module half written.
+    NotCancellable writing(c.Ui);
     c.Ui.Progress("Starting edits");
     if (auto m = StartEdits(c.Link)) return ShowNotWritten(c.Ui, *m, "Start Edits", MsgIcon::Warning);
     c.Ui.Progress("Clearing the module's configuration");

@@ -30,13 +30,18 @@ int MillisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
-// Waits until the socket shows one of events or the deadline passes. Returns the events seen, 0 on
-// timeout.
-short WaitFor(int fd, short events, Clock::time_point deadline) {
+// What WaitFor returns when the wait was cancelled.
+constexpr short kWaitCancelled = -1;
+
+// Waits until the socket shows one of events, the deadline passes or cancel is raised. Returns the
+// events seen, 0 on timeout, kWaitCancelled on a cancel.
+short WaitFor(int fd, short events, Clock::time_point deadline, const CancelSignal* cancel) {
     for (;;) {
-        pollfd p{fd, events, 0};
-        const int rc = poll(&p, 1, MillisecondsLeft(deadline));
-        if (rc > 0) return p.revents;
+        if (cancel && cancel->IsRaised()) return kWaitCancelled;
+        pollfd p[2] = {{fd, events, 0}, {cancel ? cancel->Fd() : -1, POLLIN, 0}};
+        const int rc = poll(p, 2, MillisecondsLeft(deadline));
+        if (cancel && cancel->IsRaised()) return kWaitCancelled;
+        if (rc > 0) return p[0].revents;
         if (rc == 0) return 0;
         if (errno != EINTR) return POLLERR;
     }
@@ -109,7 +114,12 @@ ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {
             return ConnectErrorText(SocketErrorFromErrno(err));
         }
         lastError = SocketErrorFromErrno(err);
-        const short seen = WaitFor(socket_, POLLOUT, start + std::chrono::milliseconds(attempt * attemptMs));
+        const short seen =
+            WaitFor(socket_, POLLOUT, start + std::chrono::milliseconds(attempt * attemptMs), cancel_);
+        if (seen == kWaitCancelled) {
+            CloseSocket();
+            return std::string(kCancelledText);
+        }
         if (seen != 0) {
             int soError = 0;
             socklen_t len = sizeof soError;
@@ -147,6 +157,11 @@ bool ModuleLink::PeerStillConnected() {
 }
 
 ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> response, int timeoutMs) {
+    // A cancel raised before the request goes out: the request is never sent.
+    if (cancel_ && cancel_->IsRaised()) {
+        Disconnect();
+        return std::string(kCancelledText);
+    }
     if (connectedIp_ == 0) return kClosedText;
     if (!PeerStillConnected()) {
         Disconnect();
@@ -175,7 +190,12 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
         const int err = n < 0 ? errno : EPIPE;
         if (err == EINTR) continue;
         if (err == EAGAIN || err == EWOULDBLOCK) {
-            if (WaitFor(socket_, POLLOUT, deadline) == 0) return kTimeoutText;
+            const short seen = WaitFor(socket_, POLLOUT, deadline, cancel_);
+            if (seen == kWaitCancelled) {
+                Disconnect();
+                return std::string(kCancelledText);
+            }
+            if (seen == 0) return kTimeoutText;
             continue;
         }
         connectedIp_ = 0;
@@ -197,7 +217,11 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
             if (*len > response.size() || received > *len) return kTimeoutText;
         }
         if (received == response.size()) return kTimeoutText;
-        const short seen = WaitFor(socket_, POLLIN, deadline);
+        const short seen = WaitFor(socket_, POLLIN, deadline, cancel_);
+        if (seen == kWaitCancelled) {
+            Disconnect();
+            return std::string(kCancelledText);
+        }
         if (seen == 0) return kTimeoutText;
         const ssize_t n = recv(socket_, response.data() + received, response.size() - received, MSG_DONTWAIT);
         if (n > 0) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "module/ZmrAppCmd.h"
+#include "platform/CancelSignal.h"
 #include "platform/ErrorText.h"
 
 namespace velt {
@@ -43,6 +44,11 @@ class ModuleLink {
     // response, whose size is the capacity. Bytes the module did not send stay 0.
     ErrorText Exchange(std::span<uint8_t> request, std::span<uint8_t> response, int timeoutMs);
 
+    // Lets another thread end the link's waits: once cancel is raised, a connect, send or receive that
+    // waits ends at once with kCancelledText and the connection is closed. nullptr: no cancelling.
+    void SetCancel(const CancelSignal* cancel) { cancel_ = cancel; }
+    static constexpr const char* kCancelledText = "Cancelled";
+
     static std::string StatusText(uint16_t status);
     // The text of a Windows Sockets error number.
     static std::string SocketErrorText(unsigned error);
@@ -71,6 +77,7 @@ class ModuleLink {
     uint16_t seqNo_ = 0;
     uint16_t port_;
     LinkTimeouts timeouts_;
+    const CancelSignal* cancel_ = nullptr;
 };
 
 }  // namespace velt

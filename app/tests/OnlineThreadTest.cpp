@@ -1,0 +1,129 @@
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThread>
+#include <cstring>
+
+#include "AppFixture.h"
+#include "CommandTable.h"
+#include "ModalAnswer.h"
+#include "module/Ipv4Address.h"
+#include "online/OnlineRunner.h"
+#include "online/ProgressWindow.h"
+#include "support/SimProcess.h"
+
+namespace velt::apptest {
+namespace {
+
+// The program talking to a simulator on a free loopback port.
+class OnlineThreadTest : public AppFixture {
+  protected:
+    void SetUp() override {}
+
+    void StartWithSim(const std::vector<std::string>& simArgs) {
+        sim_ = std::make_unique<test::SimProcess>(simArgs);
+        ASSERT_TRUE(sim_->Ready()) << sim_->Err();
+        Start(sim_->Port());
+        App().Settings().VeltIp = 0x7F000001u;  // 127.0.0.1
+    }
+
+    std::unique_ptr<test::SimProcess> sim_;
+};
+
+QPushButton* CancelButton(QWidget* w) {
+    return w->findChild<QPushButton*>(QStringLiteral("progressCancel"));
+}
+
+TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing) {
+    StartWithSim({"--no-answer", "Identify"});
+    ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
+    const RioCfg before = Model().Cfg;
+    const std::string title = Doc().Title();
+
+    QElapsedTimer sinceClick;
+    int messageBoxes = 0;
+    int progressWindows = 0;
+    ModalAnswer answer([&](QWidget* w) {
+        if (qobject_cast<QMessageBox*>(w)) {
+            ++messageBoxes;
+            w->close();
+            return;
+        }
+        if (!qobject_cast<ProgressWindow*>(w)) return;
+        ++progressWindows;
+        // The window stays responsive while the worker waits for the module: click after a while.
+        QTimer::singleShot(150, w, [w, &sinceClick] {
+            sinceClick.start();
+            CancelButton(w)->click();
+        });
+    });
+    QElapsedTimer total;
+    total.start();
+    EXPECT_TRUE(Frame().RunCommand(Cmd::Download));
+    const qint64 afterClick = sinceClick.elapsed();
+    EXPECT_EQ(1, progressWindows);
+    EXPECT_EQ(0, messageBoxes) << "a cancelled command shows no error box";
+    EXPECT_LT(afterClick, 100) << "the cancel must not wait for the 3 s response timeout";
+    EXPECT_LT(total.elapsed(), 2000);
+    EXPECT_EQ(0, std::memcmp(&before, &Model().Cfg, sizeof before));
+    EXPECT_EQ(title, Doc().Title());
+    EXPECT_FALSE(Frame().Runner().Busy());
+}
+
+TEST_F(OnlineThreadTest, CancelIsDisabledWhileTheModuleIsBeingWritten) {
+    // The clear of the module's configuration answers slowly: the write phase lasts that long.
+    StartWithSim({"--split", "ClearRioConfig", "--split-delay", "400"});
+    ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
+    QList<bool> enabledWhileWriting;
+    bool sawDisabled = false;
+    ModalAnswer answer([&](QWidget* w) {
+        auto* window = qobject_cast<ProgressWindow*>(w);
+        if (!window) {
+            if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                ADD_FAILURE() << box->text().toStdString();
+                box->close();
+            }
+            return;
+        }
+        auto* poll = new QTimer(window);
+        QObject::connect(poll, &QTimer::timeout, window, [window, &sawDisabled] {
+            auto* step = window->findChild<QLabel*>(QStringLiteral("progressStep"));
+            if (step && step->text().startsWith(QStringLiteral("Clearing"))) {
+                if (!CancelButton(window)->isEnabled()) sawDisabled = true;
+                // Closing the window or Escape during the write is a request that waits for its end.
+                window->RequestCancel();
+            }
+        });
+        poll->start(20);
+    });
+    Frame().RunCommand(Cmd::Download);
+    EXPECT_TRUE(sawDisabled);
+}
+
+TEST_F(OnlineThreadTest, QuestionsOfAThreadedUploadAreAnsweredOnTheUserInterfaceThread) {
+    StartWithSim(
+        {"--stored-config", std::string(VELT_TEST_DATA_DIR) + "/e2e/missing-template.VeltAbRioAdpt"});
+    QStringList captions;
+    bool onUiThread = true;
+    ModalAnswer answer([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (!box) return;
+        onUiThread = onUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
+        captions << box->windowTitle();
+        if (QAbstractButton* ignore = box->button(QMessageBox::Ignore))
+            ignore->click();
+        else
+            box->close();
+    });
+    Frame().RunCommand(Cmd::Upload);
+    EXPECT_TRUE(onUiThread);
+    ASSERT_FALSE(captions.isEmpty());
+    EXPECT_EQ(QStringLiteral("BT Module Template"), captions.front());
+    // Ignored: the module's configuration is the document's now, marked modified.
+    EXPECT_TRUE(Doc().IsModified());
+    EXPECT_GT(View().topLevelItem(0)->childCount(), 0);
+}
+
+}  // namespace
+}  // namespace velt::apptest
