@@ -21,6 +21,8 @@ constexpr const char* kStyle =
     "table { border-collapse: collapse; width: 100%; margin-bottom: 2mm; }\n"
     "th, td { border: 0.2mm solid #777; padding: 0.5mm 1.2mm; text-align: left; vertical-align: top; }\n"
     "th { background: #e8e8e8; }\n"
+    "table.module { width: auto; }\n"
+    "table.module th { min-width: 45mm; }\n"
     "thead { display: table-header-group; }\n"
     "tr, figure { break-inside: avoid; page-break-inside: avoid; }\n"
     "td.n { text-align: right; }\n"
@@ -86,6 +88,10 @@ class ReportWriter {
         for (const std::string& cell : cells) out_ += Format("<%s>", tag) + cell + Format("</%s>", tag);
         out_ += "</tr>\n";
     }
+    // A row of the module table: its name as the row's heading.
+    void Field(const std::string& name, const std::string& value) {
+        out_ += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
+    }
     static std::string Addr(const std::string& text) { return "<span class=\"a\">" + Html(text) + "</span>"; }
 
     void Module() {
@@ -97,15 +103,15 @@ class ReportWriter {
         for (const BtModRec& rec : model_.Cfg.BtModTbl) btModules += rec.IsDefined() ? 1 : 0;
         std::string baud = BaudLabel(model_.Cfg.Baud);
         if (baud.starts_with(' ')) baud.erase(0, 1);
-        out_ += "<h2>Module</h2>\n<table>\n";
-        Row({"Module name", Html(FieldText(model_.Cfg.VeltName))});
-        Row({"Baud", Html(baud)});
-        Row({"ClrActInpOnClxPrg", (model_.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear"});
-        Row({"Input tags (InpTags)", std::to_string(map_.InpTags)});
-        Row({"Output tags (OutTags)", std::to_string(map_.OutTags)});
-        Row({"Racks", std::to_string(racks)});
-        Row({"Partial racks", std::to_string(partialRacks)});
-        Row({"BT modules", std::to_string(btModules)});
+        out_ += "<h2>Module</h2>\n<table class=\"module\">\n";
+        Field("Module name", Html(FieldText(model_.Cfg.VeltName)));
+        Field("Baud", Html(baud));
+        Field("ClrActInpOnClxPrg", (model_.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear");
+        Field("Input tags (InpTags)", std::to_string(map_.InpTags));
+        Field("Output tags (OutTags)", std::to_string(map_.OutTags));
+        Field("Racks", std::to_string(racks));
+        Field("Partial racks", std::to_string(partialRacks));
+        Field("BT modules", std::to_string(btModules));
         out_ += "</table>\n";
     }
 
@@ -171,11 +177,13 @@ class ReportWriter {
             }
         }
         out_ += "</tbody>\n</table>\n<table>\n<thead>\n";
-        Row({"Address", "Words", "Item"}, "th");
+        Row({"Address", "Words", "Count", "Item"}, "th");
         out_ += "</thead>\n<tbody>\n";
         for (const BlockMapEntry& e : map_.Entries)
-            out_ += "<tr><td>" + Addr(e.Address) + Format("</td><td class=\"n\">%u</td><td>", e.Words) + Html(e.Item) +
-                    "</td></tr>\n";
+            out_ += "<tr><td>" + Addr(e.Address) +
+                    Format("</td><td class=\"n\">%u-%u</td><td class=\"n\">%u</td><td>", e.Offset,
+                           e.Offset + e.Words - 1u, e.Words) +
+                    Html(e.Item) + "</td></tr>\n";
         out_ += "</tbody>\n</table>\n";
     }
 
