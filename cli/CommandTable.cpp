@@ -56,7 +56,8 @@ const std::vector<CommandSpec>& Commands() {
          RunCompare},
         {"blocks", "blocks FILE [--json]       print which item owns each word of the scheduled blocks",
          RunBlocks},
-        {"report", "report FILE -o OUT         write the printable I/O list of FILE as HTML to OUT", RunReport},
+        {"report", "report FILE -o OUT         write the printable I/O list of FILE as HTML to OUT",
+         RunReport},
     };
     return table;
 }

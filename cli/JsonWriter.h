@@ -25,8 +25,7 @@ class JsonWriter {
     JsonWriter& Value(const char* text) { return Value(std::string(text)); }
     JsonWriter& Value(bool flag);
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    JsonWriter& Value(T number) {
+    requires(!std::same_as<T, bool>) JsonWriter& Value(T number) {
         return Number(static_cast<int64_t>(number));
     }
 

@@ -29,13 +29,16 @@ class Differ {
     }
 
     void Module() {
-        Add(kRootTag, "Module name", '"' + FieldText(a_.Cfg.VeltName) + '"', '"' + FieldText(b_.Cfg.VeltName) + '"');
+        Add(kRootTag, "Module name", '"' + FieldText(a_.Cfg.VeltName) + '"',
+            '"' + FieldText(b_.Cfg.VeltName) + '"');
         auto baud = [](const RioModel& m) {
             std::string text = BaudLabel(m.Cfg.Baud);
             return text.starts_with(' ') ? text.substr(1) : text;
         };
         Add(kRootTag, "Baud", baud(a_), baud(b_));
-        auto flag = [](const RioModel& m) { return (m.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear"; };
+        auto flag = [](const RioModel& m) {
+            return (m.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear";
+        };
         Add(kRootTag, "ClrActInpOnClxPrg", flag(a_), flag(b_));
     }
 
@@ -47,7 +50,8 @@ class Differ {
         const uint32_t tag = ItemTag(ItemKind::Rack, rack);
         Add(tag, RackName(rack), inA ? "configured" : kAbsent, inB ? "configured" : kAbsent);
         for (int q = rack * 4; q < rack * 4 + 4; ++q) PartialRack(q);
-        if (inA && inB) Entries(RackName(rack), [rack](const RioModel& m, std::vector<ItemEntry>& out) {
+        if (inA && inB)
+            Entries(RackName(rack), [rack](const RioModel& m, std::vector<ItemEntry>& out) {
                 AppendRackEntries(m, rack, out);
             });
         for (int slot = rack * 16; slot < rack * 16 + 16; ++slot) BtModule(slot);
@@ -113,7 +117,8 @@ class Differ {
             for (EntryKind kind : kRackKinds) Add(tag, subject, find(ea, kind), find(eb, kind));
             return;
         }
-        for (size_t k = 0; k < 2; ++k) Add(tag, subject, EntryAddress(ea[k].Kind, ea[k].Entry), EntryAddress(eb[k].Kind, eb[k].Entry));
+        for (size_t k = 0; k < 2; ++k)
+            Add(tag, subject, EntryAddress(ea[k].Kind, ea[k].Entry), EntryAddress(eb[k].Kind, eb[k].Entry));
     }
 
     const RioModel& a_;

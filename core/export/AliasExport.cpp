@@ -5,9 +5,9 @@
 
 #include "export/AliasRows.h"
 #include "model/FindUnmapped.h"
+#include "model/ImageText.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
-#include "model/ImageText.h"
 #include "templates/TemplateReader.h"
 
 namespace velt {

@@ -71,7 +71,8 @@ class ReportWriter {
 
     std::string Run() {
         out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<title>I/O Report - " + Html(title_) + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+        out_ += "<title>I/O Report - " + Html(title_) + "</title>\n<style>\n" + kStyle +
+                "</style>\n</head>\n<body>\n";
         out_ += "<h1>I/O Report - " + Html(title_) + "</h1>\n";
         Module();
         Racks();
@@ -125,12 +126,14 @@ class ReportWriter {
             for (int q = rack * 4; q < rack * 4 + 4; ++q) {
                 if (model_.Cfg.RackTbl[static_cast<size_t>(q)] == 0) continue;
                 if (!partial.empty()) partial += "<br>";
-                partial += Html(PartialRackLabel(model_, q)) + (model_.QtrActMask[static_cast<size_t>(q)] != 0 ? " active" : " monitored");
+                partial += Html(PartialRackLabel(model_, q)) +
+                           (model_.QtrActMask[static_cast<size_t>(q)] != 0 ? " active" : " monitored");
             }
             std::vector<ItemEntry> entries;
             AppendRackEntries(model_, rack, entries);
             std::string addresses;
-            for (const ItemEntry& e : entries) addresses += (addresses.empty() ? "" : "<br>") + Addr(EntryAddress(e.Kind, e.Entry));
+            for (const ItemEntry& e : entries)
+                addresses += (addresses.empty() ? "" : "<br>") + Addr(EntryAddress(e.Kind, e.Entry));
             Row({Html(RackName(rack)), partial, addresses});
         }
         out_ += "</tbody>\n</table>\n";
@@ -141,7 +144,8 @@ class ReportWriter {
         for (int q = 0; q < kRackQtrCount; ++q) {
             if (model_.Cfg.RackTbl[static_cast<size_t>(q)] == 0) continue;
             const bool active = model_.QtrActMask[static_cast<size_t>(q)] != 0;
-            out_ += "<h3>" + Html(PartialRackLabel(model_, q)) + (active ? " (active)" : " (monitored)") + "</h3>\n";
+            out_ += "<h3>" + Html(PartialRackLabel(model_, q)) + (active ? " (active)" : " (monitored)") +
+                    "</h3>\n";
             out_ += "<table>\n<thead>\n";
             Row({"Slot", "Module", "BtrLen", "BtwLen", "BT write", "BT read"}, "th");
             out_ += "</thead>\n<tbody>\n";
@@ -154,7 +158,8 @@ class ReportWriter {
                 std::vector<ItemEntry> entries;
                 AppendBtEntries(model_, m, entries);
                 out_ += "<tr><td>" + Html(SlotName(m)) + "</td><td>" + Html(FieldText(rec.Type)) +
-                        Format("</td><td class=\"n\">%u</td><td class=\"n\">%u</td><td>", rec.BtrLen, rec.BtwLen) +
+                        Format("</td><td class=\"n\">%u</td><td class=\"n\">%u</td><td>", rec.BtrLen,
+                               rec.BtwLen) +
                         Addr(EntryAddress(entries[0].Kind, entries[0].Entry)) + "</td><td>" +
                         Addr(EntryAddress(entries[1].Kind, entries[1].Entry)) + "</td></tr>\n";
             }
@@ -199,8 +204,9 @@ class ReportWriter {
         const int height = kTop + kBlockCount * kRow;
         for (int side = 0; side < 2; ++side) {
             const bool output = side == 1;
-            out_ += Format("<figure>\n<figcaption>%s blocks (%s:%d)</figcaption>\n", output ? "Output" : "Input",
-                           output ? "OutTags" : "InpTags", output ? map_.OutTags : map_.InpTags);
+            out_ +=
+                Format("<figure>\n<figcaption>%s blocks (%s:%d)</figcaption>\n", output ? "Output" : "Input",
+                       output ? "OutTags" : "InpTags", output ? map_.OutTags : map_.InpTags);
             out_ += Format(
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" "
                 "font-size=\"8\">\n",

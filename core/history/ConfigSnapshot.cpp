@@ -23,8 +23,8 @@ void ConfigSnapshot::ApplyTo(RioModel& model) const {
 bool ConfigSnapshot::Matches(const RioModel& model) const {
     // The image has no padding (its layout is fixed byte for byte), so its bytes compare as a whole.
     return std::memcmp(&Cfg, &model.Cfg, sizeof Cfg) == 0 && RackGrpMask == model.RackGrpMask &&
-           QtrGrpMask == model.QtrGrpMask && RackActMask == model.RackActMask && QtrActMask == model.QtrActMask &&
-           ClxInpUse == model.ClxInpUse && ClxOutUse == model.ClxOutUse;
+           QtrGrpMask == model.QtrGrpMask && RackActMask == model.RackActMask &&
+           QtrActMask == model.QtrActMask && ClxInpUse == model.ClxInpUse && ClxOutUse == model.ClxOutUse;
 }
 
 }  // namespace velt

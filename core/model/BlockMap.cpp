@@ -47,16 +47,17 @@ BlockMap BuildBlockMap(const RioModel& model) {
     BlockMap map;
     for (const ItemEntry& e : ListItemEntries(model)) {
         if (!e.Entry.IsMapped()) continue;
-        map.Entries.push_back({e.Tag, e.Kind, e.Entry.Block, e.Entry.Offset, e.Words, EntryAddress(e.Kind, e.Entry),
-                               ItemText(model, e.Tag), ItemColour(e.Tag)});
+        map.Entries.push_back({e.Tag, e.Kind, e.Entry.Block, e.Entry.Offset, e.Words,
+                               EntryAddress(e.Kind, e.Entry), ItemText(model, e.Tag), ItemColour(e.Tag)});
     }
-    std::stable_sort(map.Entries.begin(), map.Entries.end(), [](const BlockMapEntry& a, const BlockMapEntry& b) {
-        const bool ao = IsOutputEntry(a.Kind);
-        const bool bo = IsOutputEntry(b.Kind);
-        if (ao != bo) return !ao;
-        if (a.Block != b.Block) return a.Block < b.Block;
-        return a.Offset < b.Offset;
-    });
+    std::stable_sort(map.Entries.begin(), map.Entries.end(),
+                     [](const BlockMapEntry& a, const BlockMapEntry& b) {
+                         const bool ao = IsOutputEntry(a.Kind);
+                         const bool bo = IsOutputEntry(b.Kind);
+                         if (ao != bo) return !ao;
+                         if (a.Block != b.Block) return a.Block < b.Block;
+                         return a.Offset < b.Offset;
+                     });
     map.InpOwner.fill(-1);
     map.OutOwner.fill(-1);
     for (size_t k = 0; k < map.Entries.size(); ++k) {
@@ -65,7 +66,8 @@ BlockMap BuildBlockMap(const RioModel& model) {
         auto& owner = output ? map.OutOwner : map.InpOwner;
         // The model keeps every range inside its block; the bound guards against an image that does not.
         const int end = std::min(e.Offset + e.Words, kBlockWords);
-        for (int w = e.Offset; w < end; ++w) owner[static_cast<size_t>(e.Block * kBlockWords + w)] = static_cast<int16_t>(k);
+        for (int w = e.Offset; w < end; ++w)
+            owner[static_cast<size_t>(e.Block * kBlockWords + w)] = static_cast<int16_t>(k);
         ++(output ? map.OutBlocks : map.InpBlocks)[e.Block].Entries;
     }
     Summarise(model.ClxInpUse, map.InpBlocks);

@@ -35,8 +35,8 @@ std::string ModuleSlotLabel(const RioModel& model, int btModIdx) {
     if (!rec.IsDefined()) return SlotName(btModIdx) + ": Discrete";
     const auto i = static_cast<size_t>(btModIdx);
     const std::string write = EntryAddress(EntryKind::MonBtw, model.Cfg.BtwMapTbl[i]);
-    const std::string read =
-        EntryAddress(model.IsBtGroupActive(btModIdx) ? EntryKind::ActBtr : EntryKind::MonBtr, model.Cfg.BtrMapTbl[i]);
+    const std::string read = EntryAddress(
+        model.IsBtGroupActive(btModIdx) ? EntryKind::ActBtr : EntryKind::MonBtr, model.Cfg.BtrMapTbl[i]);
     return SlotName(btModIdx) + ": " + FieldText(rec.Type) + " - " + write + " - " + read;
 }
 

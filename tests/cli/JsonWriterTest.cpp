@@ -42,8 +42,9 @@ TEST(JsonWriterTest, SeparatorsFollowTheNesting) {
         .EndArray()
         .Member("last", true)
         .EndObject();
-    EXPECT_EQ("{\"equal\":false,\"count\":2,\"tag\":67108917,\"list\":[{\"a\":\"x\"},{},[],-1],\"last\":true}\n",
-              w.Text());
+    EXPECT_EQ(
+        "{\"equal\":false,\"count\":2,\"tag\":67108917,\"list\":[{\"a\":\"x\"},{},[],-1],\"last\":true}\n",
+        w.Text());
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ TEST_P(ConfigDiffCases, NamesTheChange) {
     GetParam().EditB(b);
     EXPECT_EQ(GetParam().Expected, Lines(DiffConfigs(a, b)));
     std::vector<std::string> swapped;
-    for (const ConfigDifference& d : DiffConfigs(b, a)) swapped.push_back(d.Subject + ": " + d.B + " / " + d.A);
+    for (const ConfigDifference& d : DiffConfigs(b, a))
+        swapped.push_back(d.Subject + ": " + d.B + " / " + d.A);
     EXPECT_EQ(GetParam().Expected, swapped);
 }
 
@@ -69,14 +70,15 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"RackOnOneSide",
                  [](RioModel& m) { ASSERT_EQ(std::nullopt, AddRack(m, 8, 1, 2, true)); },
                  {"Rack 10: - / configured", "Rack 10 I/O Grp 2->5: - / active"}},
-        DiffCase{"PartialRackOfAnotherKind",
-                 [](RioModel& m) {
-                     m.Cfg.RackTbl[5 * 4 + 2] = kRackStart | 3;  // rack 05 groups 4-7 monitored
-                     m.QtrActMask[5 * 4 + 2] = 0;
-                     m.RackActMask[5] = 0;
-                 },
-                 {"Rack 05 I/O Grp 4->7: active / monitored", "Rack 05: - / MonInp:Ix.Data[xxx]",
-                  "Rack 05: ActInp:O0.Data[  0] / -", "R05_G5_S0: ActBTR:O1.Data[  0] / MonBTR:I1.Data[  0]"}},
+        DiffCase{
+            "PartialRackOfAnotherKind",
+            [](RioModel& m) {
+                m.Cfg.RackTbl[5 * 4 + 2] = kRackStart | 3;  // rack 05 groups 4-7 monitored
+                m.QtrActMask[5 * 4 + 2] = 0;
+                m.RackActMask[5] = 0;
+            },
+            {"Rack 05 I/O Grp 4->7: active / monitored", "Rack 05: - / MonInp:Ix.Data[xxx]",
+             "Rack 05: ActInp:O0.Data[  0] / -", "R05_G5_S0: ActBTR:O1.Data[  0] / MonBTR:I1.Data[  0]"}},
         DiffCase{"PartialRackOfAnotherExtent",
                  [](RioModel& m) {
                      DeletePartialRack(m, 3 * 4);
@@ -93,20 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  {"R03_G2_S1: ANA4 BtrLen=4 BtwLen=6 / ANA8 BtrLen=4 BtwLen=6",
                   "R03_G7_S0: GONE BtrLen=1 BtwLen=1 / GONE BtrLen=1 BtwLen=2"}},
-        DiffCase{"BtModuleOnOneSide",
-                 [](RioModel& m) {
-                     UnmapBtModule(m, 53);
-                     m.BtMod(53).Flags = 0;
-                     test::DefineBt(m, 54, "NEW", 0, 0, {3, 0}, {kUnmapped, kUnmapped});
-                 },
-                 {"R03_G2_S1: ANA4 BtrLen=4 BtwLen=6 / Discrete", "R03_G3_S0: Discrete / NEW BtrLen=0 BtwLen=0"}},
+        DiffCase{
+            "BtModuleOnOneSide",
+            [](RioModel& m) {
+                UnmapBtModule(m, 53);
+                m.BtMod(53).Flags = 0;
+                test::DefineBt(m, 54, "NEW", 0, 0, {3, 0}, {kUnmapped, kUnmapped});
+            },
+            {"R03_G2_S1: ANA4 BtrLen=4 BtwLen=6 / Discrete", "R03_G3_S0: Discrete / NEW BtrLen=0 BtwLen=0"}},
         DiffCase{"MapEntries",
                  [](RioModel& m) {
                      m.Cfg.MonOutMapTbl[3] = {4, 238};
                      m.Cfg.ActInpMapTbl[5].Block = kUnmapped;
                      m.Cfg.BtwMapTbl[90] = {2, 100};
                  },
-                 {"Rack 03: MonOut:I0.Data[ 10] / MonOut:I4.Data[238]", "Rack 05: ActInp:O0.Data[  0] / ActInp:Ox.Data[xxx]",
+                 {"Rack 03: MonOut:I0.Data[ 10] / MonOut:I4.Data[238]",
+                  "Rack 05: ActInp:O0.Data[  0] / ActInp:Ox.Data[xxx]",
                   "R05_G5_S0: MonBTW:I2.Data[  0] / MonBTW:I2.Data[100]"}}),
     DiffCaseName);
 

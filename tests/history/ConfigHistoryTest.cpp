@@ -21,7 +21,8 @@ namespace {
 bool SameTree(const std::vector<TreeItem>& a, const std::vector<TreeItem>& b) {
     if (a.size() != b.size()) return false;
     for (size_t k = 0; k < a.size(); ++k)
-        if (a[k].Tag != b[k].Tag || a[k].Level != b[k].Level || a[k].Label != b[k].Label || a[k].Icon != b[k].Icon)
+        if (a[k].Tag != b[k].Tag || a[k].Level != b[k].Level || a[k].Label != b[k].Label ||
+            a[k].Icon != b[k].Icon)
             return false;
     return true;
 }
@@ -191,7 +192,8 @@ TEST(ConfigHistoryTest, KeepsTheLastHundredStepsOfTheLargestConfiguration) {
             model.Cfg.VeltName[0] = static_cast<char>('A' + step % 26);
         else
             ClearRackMappings(model, step % kRackCount);
-        if (history.Record(step % 2 == 0 ? "Properties" : "Clear Rack Mappings", model)) states.push_back(model);
+        if (history.Record(step % 2 == 0 ? "Properties" : "Clear Rack Mappings", model))
+            states.push_back(model);
     }
     ASSERT_GT(states.size(), kHistoryDepth + 1);
     EXPECT_EQ(kHistoryDepth, history.StepCount());

@@ -53,8 +53,8 @@ TEST(BlockMapTest, EachWordNamesItsOwner) {
         {true, 1, 4, nullptr, nullptr, 0},
     };
     for (const WordCase& c : cases) {
-        const std::string where = std::string(c.Output ? "O" : "I") + std::to_string(c.Block) + " word " +
-                                  std::to_string(c.Word);
+        const std::string where =
+            std::string(c.Output ? "O" : "I") + std::to_string(c.Block) + " word " + std::to_string(c.Word);
         const BlockMapEntry* e = map.At(c.Output, c.Block, c.Word);
         if (c.Item == nullptr) {
             EXPECT_EQ(nullptr, e) << where;
@@ -116,7 +116,8 @@ TEST(BlockMapTest, ColoursAreStableAndApart) {
     for (int r = 1; r < kRackCount; ++r)
         EXPECT_NE(ItemColour(ItemTag(ItemKind::Rack, r)), ItemColour(ItemTag(ItemKind::Rack, r - 1)));
     for (int m = 1; m < kBtModCount; ++m)
-        EXPECT_NE(ItemColour(ItemTag(ItemKind::ModuleSlot, m)), ItemColour(ItemTag(ItemKind::ModuleSlot, m - 1)));
+        EXPECT_NE(ItemColour(ItemTag(ItemKind::ModuleSlot, m)),
+                  ItemColour(ItemTag(ItemKind::ModuleSlot, m - 1)));
 }
 
 TEST(BlockMapTest, EmptyConfigurationHasNoEntries) {

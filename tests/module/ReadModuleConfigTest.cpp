@@ -31,7 +31,7 @@ class ReadModuleConfigTest : public test::OnlineTest {
 TEST_F(ReadModuleConfigTest, ReadsIntoTheSecondModelOnly) {
     StorePlant();
     Start();
-    const RioModel before = *model;  // empty, no name
+    const RioModel before = *model;                        // empty, no name
     host.Expect("BT Module Template", MsgAnswer::Ignore);  // the plant's GONE has no template
     auto c = Ctx();
     ASSERT_TRUE(ReadModuleConfig(c, *inModule));
