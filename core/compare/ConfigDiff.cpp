@@ -1,7 +1,5 @@
 #include "compare/ConfigDiff.h"
 
-#include <array>
-
 #include "model/ImageText.h"
 #include "model/ItemTag.h"
 #include "model/MapEntries.h"
@@ -50,10 +48,7 @@ class Differ {
         const uint32_t tag = ItemTag(ItemKind::Rack, rack);
         Add(tag, RackName(rack), inA ? "configured" : kAbsent, inB ? "configured" : kAbsent);
         for (int q = rack * 4; q < rack * 4 + 4; ++q) PartialRack(q);
-        if (inA && inB)
-            Entries(RackName(rack), [rack](const RioModel& m, std::vector<ItemEntry>& out) {
-                AppendRackEntries(m, rack, out);
-            });
+        if (inA && inB) RackEntries(rack);
         for (int slot = rack * 16; slot < rack * 16 + 16; ++slot) BtModule(slot);
     }
 
@@ -90,35 +85,35 @@ class Differ {
         if ((a == kAbsent && b == "Discrete") || (a == "Discrete" && b == kAbsent)) return;
         const uint32_t tag = ItemTag(ItemKind::ModuleSlot, slot);
         Add(tag, SlotName(slot), a, b);
-        if (a_.BtMod(slot).IsDefined() && b_.BtMod(slot).IsDefined())
-            Entries(SlotName(slot), [slot](const RioModel& m, std::vector<ItemEntry>& out) {
-                AppendBtEntries(m, slot, out);
-            });
+        if (a_.BtMod(slot).IsDefined() && b_.BtMod(slot).IsDefined()) BtEntries(slot);
     }
 
-    // The map entries of one item present on both sides, compared entry by entry by their address text
-    // (which names the kind, so a read entry that changed sides differs too).
-    template <typename Append>
-    void Entries(const std::string& subject, Append append) {
+    // The entries of a rack configured on both sides, by kind in label order; an entry that one side
+    // does not have (MonInp of a rack without monitored groups) is "-".
+    void RackEntries(int rack) {
         std::vector<ItemEntry> ea;
         std::vector<ItemEntry> eb;
-        append(a_, ea);
-        append(b_, eb);
-        const uint32_t tag = !ea.empty() ? ea.front().Tag : eb.front().Tag;
-        // Rack entries by their kind, in label order; a BT module always has its write and its read.
-        static constexpr std::array<EntryKind, 3> kRackKinds = {EntryKind::MonOut, EntryKind::MonInp,
-                                                                EntryKind::ActInp};
+        AppendRackEntries(a_, rack, ea);
+        AppendRackEntries(b_, rack, eb);
         auto find = [](const std::vector<ItemEntry>& list, EntryKind kind) -> std::string {
             for (const ItemEntry& e : list)
                 if (e.Kind == kind) return EntryAddress(e.Kind, e.Entry);
             return kAbsent;
         };
-        if (TagKind(tag) == ItemKind::Rack) {
-            for (EntryKind kind : kRackKinds) Add(tag, subject, find(ea, kind), find(eb, kind));
-            return;
-        }
-        for (size_t k = 0; k < 2; ++k)
-            Add(tag, subject, EntryAddress(ea[k].Kind, ea[k].Entry), EntryAddress(eb[k].Kind, eb[k].Entry));
+        for (EntryKind kind : {EntryKind::MonOut, EntryKind::MonInp, EntryKind::ActInp})
+            Add(ItemTag(ItemKind::Rack, rack), RackName(rack), find(ea, kind), find(eb, kind));
+    }
+
+    // The write and the read entry of a BT module defined on both sides, by their address text, which
+    // names the side too: a read entry whose group changed from monitored to active differs.
+    void BtEntries(int slot) {
+        std::vector<ItemEntry> ea;
+        std::vector<ItemEntry> eb;
+        AppendBtEntries(a_, slot, ea);
+        AppendBtEntries(b_, slot, eb);
+        for (size_t k = 0; k < ea.size() && k < eb.size(); ++k)
+            Add(ItemTag(ItemKind::ModuleSlot, slot), SlotName(slot), EntryAddress(ea[k].Kind, ea[k].Entry),
+                EntryAddress(eb[k].Kind, eb[k].Entry));
     }
 
     const RioModel& a_;
