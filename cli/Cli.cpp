@@ -36,7 +36,11 @@ std::string UsageText() {
         "  -h, --help            show this text\n"
         "  --version             show the program's version\n"
         "\n"
-        "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n";
+        "--json (show, diff, compare, blocks, identify) prints one JSON document on stdout instead;\n"
+        "its shape is described in the README.\n"
+        "\n"
+        "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n"
+        "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n";
     return text;
 }
 

@@ -2,6 +2,8 @@
 
 #include "Cli.h"
 #include "CliHost.h"
+#include "CommandArgs.h"
+#include "JsonWriter.h"
 #include "model/RioModel.h"
 #include "module/Ipv4Address.h"
 #include "module/ModuleLink.h"
@@ -11,6 +13,7 @@ namespace velt::cli {
 
 // identify --ip A: the module identification; the module's name on stdout.
 int RunIdentify(CliContext& ctx) {
+    const bool json = TakeFlag(ctx, "--json");
     std::optional<uint32_t> ip;
     for (size_t i = 0; i < ctx.Args.size(); ++i) {
         const std::string& a = ctx.Args[i];
@@ -29,7 +32,17 @@ int RunIdentify(CliContext& ctx) {
     const bool identified = VeltIpCheck(link, host, settings, model);
     link.Disconnect();
     if (!identified) return kExitError;
-    *ctx.Out << settings.ConnectedModuleName << "\n";
+    if (json) {
+        *ctx.Out << JsonWriter()
+                        .BeginObject()
+                        .Member("name", settings.ConnectedModuleName)
+                        .Member("address", FormatIpv4(*ip))
+                        .Member("velt2", settings.Velt2Module)
+                        .EndObject()
+                        .Text();
+    } else {
+        *ctx.Out << settings.ConnectedModuleName << "\n";
+    }
     return kExitOk;
 }
 

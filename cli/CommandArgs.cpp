@@ -1,5 +1,7 @@
 #include "CommandArgs.h"
 
+#include <algorithm>
+
 #include "module/Ipv4Address.h"
 
 namespace velt::cli {
@@ -24,6 +26,11 @@ int ParseCommandArgs(CliContext& ctx, const std::set<std::string>& valueOptions,
         }
     }
     return kExitOk;
+}
+
+bool TakeFlag(CliContext& ctx, const std::string& flag) {
+    const auto removed = std::erase(ctx.Args, flag);
+    return removed != 0;
 }
 
 int ParseIpArg(CliContext& ctx, const CommandArgs& args, uint32_t& ip) {

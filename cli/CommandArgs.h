@@ -33,6 +33,9 @@ struct CommandArgs {
 int ParseCommandArgs(CliContext& ctx, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions, size_t maxWords, CommandArgs& args);
 
+// Takes a flag such as "--json" out of ctx.Args wherever it stands; true when it was there.
+bool TakeFlag(CliContext& ctx, const std::string& flag);
+
 // The "--ip A" of an online command; a missing or malformed address is a usage error.
 int ParseIpArg(CliContext& ctx, const CommandArgs& args, uint32_t& ip);
 

@@ -13,11 +13,15 @@ int RunUpload(CliContext& ctx);
 int RunAutoconfigure(CliContext& ctx);
 int RunExportAliases(CliContext& ctx);
 int RunExportScanner(CliContext& ctx);
+int RunDiff(CliContext& ctx);
+int RunCompare(CliContext& ctx);
+int RunBlocks(CliContext& ctx);
+int RunReport(CliContext& ctx);
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> table = {
         {"check", "check FILE                 read FILE and its templates; prints OK", RunCheck},
-        {"show", "show FILE                  print the network tree of FILE", RunShow},
+        {"show", "show FILE [--json]         print the network tree of FILE", RunShow},
         {"automap", "automap FILE -o OUT        map every unassigned entry, save as OUT", RunAutomap},
         {"remap", "remap FILE -o OUT          clear and re-map every entry, save as OUT", RunRemap},
         {"clear-maps", "clear-maps FILE -o OUT     clear every mapping, save as OUT", RunClearMaps},
@@ -32,7 +36,7 @@ const std::vector<CommandSpec>& Commands() {
          "export-scanner FILE -o OUT (--from-templates | --ip A)\n"
          "                             write the scanner configuration file of FILE as OUT",
          RunExportScanner},
-        {"identify", "identify --ip A            identify the module at address A; prints its name",
+        {"identify", "identify --ip A [--json]   identify the module at address A; prints its name",
          RunIdentify},
         {"download", "download FILE --ip A       write FILE's configuration to the module at A", RunDownload},
         {"upload", "upload --ip A -o OUT       read the configuration of the module at A, save as OUT",
@@ -41,6 +45,19 @@ const std::vector<CommandSpec>& Commands() {
          "autoconfigure --ip A -o OUT  build a configuration from what the module at A hears,\n"
          "                             write it to the module, save as OUT",
          RunAutoconfigure},
+        {"diff",
+         "diff A B [--json]          list the differences of two configuration files, one a line;\n"
+         "                             exit 0 equal, 1 different, 2 not compared",
+         RunDiff},
+        {"compare",
+         "compare FILE --ip A [--json]\n"
+         "                             list the differences of FILE and the configuration in the\n"
+         "                             module at A, as diff does",
+         RunCompare},
+        {"blocks", "blocks FILE [--json]       print which item owns each word of the scheduled blocks",
+         RunBlocks},
+        {"report", "report FILE -o OUT         write the printable I/O list of FILE as HTML to OUT",
+         RunReport},
     };
     return table;
 }

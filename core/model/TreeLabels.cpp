@@ -1,44 +1,27 @@
 #include "model/TreeLabels.h"
 
-#include <cstring>
-
+#include "model/ImageText.h"
+#include "model/MapEntries.h"
 #include "platform/Format.h"
 
 namespace velt {
-namespace {
-
-// A text field of the image; one received from the module may lack its terminator.
-template <size_t N>
-std::string FieldText(const std::array<char, N>& field) {
-    return std::string(field.data(), strnlen(field.data(), N));
-}
-
-// "I2.Data[  5]" or "Ix.Data[xxx]", behind the caller's prefix.
-std::string MapText(const char* prefix, char side, const MapEntry& e) {
-    if (!e.IsMapped()) return Format("%s%cx.Data[xxx]", prefix, side);
-    return Format("%s%c%u.Data[%3u]", prefix, side, e.Block, e.Offset);
-}
-
-}  // namespace
 
 std::string RootLabel(const RioModel& model) {
-    static constexpr const char* kBaudTexts[] = {" 57k", "115k", "230k", "Auto"};
     const std::string inpTags = Format("InpTags:%u", ClxHighBlock(model.ClxInpUse) + 1u);
     const std::string outTags = Format("OutTags:%u", ClxHighBlock(model.ClxOutUse) + 1u);
     return Format("RIO Config - [%s] - %s Baud - %s %s", FieldText(model.Cfg.VeltName).c_str(),
-                  kBaudTexts[model.Cfg.Baud & 3u], inpTags.c_str(), outTags.c_str());
+                  BaudLabel(model.Cfg.Baud), inpTags.c_str(), outTags.c_str());
 }
 
 std::string RackLabel(const RioModel& model, int rack) {
     const auto r = static_cast<size_t>(rack);
-    const std::string out = MapText("MonOut:", 'I', model.Cfg.MonOutMapTbl[r]);
+    const std::string out = EntryAddress(EntryKind::MonOut, model.Cfg.MonOutMapTbl[r]);
     const std::string monInp = model.RackGrpMask[r] == model.RackActMask[r]
                                    ? ""
-                                   : MapText(" - MonInp:", 'I', model.Cfg.MonInpMapTbl[r]);
+                                   : " - " + EntryAddress(EntryKind::MonInp, model.Cfg.MonInpMapTbl[r]);
     const std::string actInp =
-        model.RackActMask[r] == 0 ? "" : MapText(" - ActInp:", 'O', model.Cfg.ActInpMapTbl[r]);
-    return Format("Rack %02o - %s%s%s", static_cast<unsigned>(rack), out.c_str(), monInp.c_str(),
-                  actInp.c_str());
+        model.RackActMask[r] == 0 ? "" : " - " + EntryAddress(EntryKind::ActInp, model.Cfg.ActInpMapTbl[r]);
+    return RackName(rack) + " - " + out + monInp + actInp;
 }
 
 std::string PartialRackLabel(const RioModel& model, int rackQtrIdx) {
@@ -48,18 +31,13 @@ std::string PartialRackLabel(const RioModel& model, int rackQtrIdx) {
 }
 
 std::string ModuleSlotLabel(const RioModel& model, int btModIdx) {
-    const auto rack = static_cast<unsigned>(BtRack(btModIdx));
-    const auto grp = static_cast<unsigned>(BtGroup(btModIdx));
-    const auto slot = static_cast<unsigned>(BtSlot(btModIdx));
     const BtModRec& rec = model.BtMod(btModIdx);
-    if (!rec.IsDefined()) return Format("R%02o_G%u_S%u: Discrete", rack, grp, slot);
+    if (!rec.IsDefined()) return SlotName(btModIdx) + ": Discrete";
     const auto i = static_cast<size_t>(btModIdx);
-    const std::string write = MapText("MonBTW:", 'I', model.Cfg.BtwMapTbl[i]);
-    const std::string read = model.IsBtGroupActive(btModIdx)
-                                 ? MapText("ActBTR:", 'O', model.Cfg.BtrMapTbl[i])
-                                 : MapText("MonBTR:", 'I', model.Cfg.BtrMapTbl[i]);
-    return Format("R%02o_G%u_S%u: %s - %s - %s", rack, grp, slot, FieldText(rec.Type).c_str(), write.c_str(),
-                  read.c_str());
+    const std::string write = EntryAddress(EntryKind::MonBtw, model.Cfg.BtwMapTbl[i]);
+    const std::string read = EntryAddress(
+        model.IsBtGroupActive(btModIdx) ? EntryKind::ActBtr : EntryKind::MonBtr, model.Cfg.BtrMapTbl[i]);
+    return SlotName(btModIdx) + ": " + FieldText(rec.Type) + " - " + write + " - " + read;
 }
 
 int PartialRackIcon(uint8_t qtrGrpMask) {

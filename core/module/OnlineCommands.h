@@ -25,6 +25,12 @@ bool WriteToModule(OnlineContext& c);
 // configuration was taken (an Abort at the template check empties it and gives false).
 bool UploadConfig(OnlineContext& c);
 
+// Configure > "Compare with Module": identifies the module and reads its configuration into a
+// second model, checked as an upload checks it (image, templates); the document's model is not
+// touched. A failure is shown as the upload shows it and leaves into empty. Closes the connection.
+// The differences then follow from DiffConfigs(c.Model, into).
+bool ReadModuleConfig(OnlineContext& c, RioModel& into);
+
 // Configure > "&AutoConfigure": a new configuration built from what the module hears, mapped, and
 // written to the module. True when every step succeeded.
 bool AutoConfigure(OnlineContext& c);

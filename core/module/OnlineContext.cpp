@@ -7,8 +7,12 @@
 namespace velt {
 
 bool CheckModule(OnlineContext& c) {
+    return CheckModule(c, c.Model);
+}
+
+bool CheckModule(OnlineContext& c, RioModel& model) {
     c.Ui.Progress("Identifying the module at " + FormatIpv4(c.Settings.VeltIp));
-    return VeltIpCheck(c.Link, c.Ui, c.Settings, c.Model, [&c] { c.Doc.RefreshTitle(); });
+    return VeltIpCheck(c.Link, c.Ui, c.Settings, model, [&c] { c.Doc.RefreshTitle(); });
 }
 
 PieceProgress PieceProgressFor(Host& host, const char* what) {

@@ -24,6 +24,8 @@ struct OnlineContext {
 // The identification that every online command starts with (VeltIpCheck), with the document's title
 // refreshed from the module's name.
 bool CheckModule(OnlineContext& c);
+// The same, filling an empty VeltName of another model than the document's.
+bool CheckModule(OnlineContext& c, RioModel& model);
 
 // Reports the pieces of an image transfer as progress ("Writing configuration 3/8").
 PieceProgress PieceProgressFor(Host& host, const char* what);

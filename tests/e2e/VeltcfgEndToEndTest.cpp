@@ -307,3 +307,107 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace velt
+
+namespace velt {
+namespace {
+
+const char* const kSmall = "{examples}/small-plant.VeltAbRioAdpt";
+const char* const kChanged = "{data}/small-plant.changed.VeltAbRioAdpt";
+
+// diff and compare exit like diff(1); blocks, report and --json.
+INSTANTIATE_TEST_SUITE_P(
+    ComparisonAndReports, VeltcfgEndToEnd,
+    testing::Values(
+        Invocation{"DiffOfAFileWithItself", {"diff", kSmall, kSmall}, 0, "No differences\n", ""},
+        Invocation{"DiffNamesEveryDifference", {"diff", kSmall, kChanged}, 1, "@small-plant.diff.txt", ""},
+        Invocation{"DiffAsJson", {"diff", "--json", kSmall, kChanged}, 1, "@small-plant.diff.json", ""},
+        Invocation{"DiffEqualAsJson",
+                   {"diff", kSmall, kSmall, "--json"},
+                   0,
+                   "{\"equal\":true,\"differences\":[]}\n",
+                   ""},
+        Invocation{"DiffOfAMissingFileIsNotCompared",
+                   {"diff", kSmall, "{tmp}/none.VeltAbRioAdpt"},
+                   2,
+                   "",
+                   "veltcfg: cannot open '{tmp}/none.VeltAbRioAdpt': No such file or directory\n"},
+        Invocation{"DiffOfAFileThatDoesNotReadIsNotCompared",
+                   {"diff", "{data}/bad-rack.VeltAbRioAdpt", kSmall},
+                   2,
+                   "",
+                   std::string("Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 2\n") +
+                       kUnexpected},
+        Invocation{"DiffNeedsTwoFiles",
+                   {"diff", kSmall},
+                   2,
+                   "",
+                   "veltcfg: diff needs two files: diff A B\nTry 'veltcfg --help' for more information.\n"},
+        Invocation{"ShowAsJson", {"show", kSmall, "--json"}, 0, "@small-plant.show.json", ""},
+        Invocation{"Blocks", {"blocks", kSmall}, 0, "@small-plant.blocks.txt", ""},
+        Invocation{"BlocksAsJson", {"blocks", "--json", kSmall}, 0, "@small-plant.blocks.json", ""},
+        Invocation{"Report",
+                   {"report", kSmall, "-o", "{tmp}/report.html"},
+                   0,
+                   "",
+                   "",
+                   "{tmp}/report.html",
+                   "{data}/small-plant.report.html"},
+        Invocation{"FailedReportLeavesAnExistingFileAlone",
+                   {"report", "{data}/bad-rack.VeltAbRioAdpt", "-o", "{tmp}/report.html"},
+                   1,
+                   "",
+                   std::string("Parse RIO Config File: Error: Rack Number Invalid '77' (0-0o76) - Line 2\n") +
+                       kUnexpected,
+                   "{tmp}/report.html",
+                   "",
+                   {},
+                   std::string("<p>signed off</p>\n")}),
+    NameOf);
+
+INSTANTIATE_TEST_SUITE_P(
+    CompareWithModule, VeltcfgEndToEnd,
+    testing::Values(Invocation{"CompareWithAModuleHoldingAChangedImage",
+                               {"compare", kSmall, "--ip", "127.0.0.1", "--port", "{port}"},
+                               1,
+                               "@small-plant.diff.txt",
+                               "",
+                               "",
+                               "",
+                               {"--stored-config", kChanged}},
+                    Invocation{"CompareWithAModuleHoldingTheFile",
+                               {"compare", kSmall, "--ip", "127.0.0.1", "--port", "{port}", "--json"},
+                               0,
+                               "{\"equal\":true,\"differences\":[]}\n",
+                               "",
+                               "",
+                               "",
+                               {"--stored-config", kSmall}},
+                    Invocation{
+                        "CompareWithAScannerModuleIsNotMade",
+                        {"compare", kSmall, "--ip", "127.0.0.1", "--port", "{port}"},
+                        2,
+                        "",
+                        "VELT-IP Check: ERROR: VELT-AB-RIO-SCAN Module Found (Expected VELT-AB-RIO-ADPT)\n",
+                        "",
+                        "",
+                        {"--product-code", "25"}},
+                    Invocation{"CompareWithABadImageIsNotMade",
+                               {"compare", kSmall, "--ip", "127.0.0.1", "--port", "{port}"},
+                               2,
+                               "",
+                               "ReadRioCfg: Bad Argument\n",
+                               "",
+                               "",
+                               {"--stored-config", kSmall, "--status", "ReadRioCfg:0x0200"}},
+                    Invocation{"IdentifyAsJson",
+                               {"identify", "--json", "--ip", "127.0.0.1", "--port", "{port}"},
+                               0,
+                               "{\"name\":\"PRESS-1\",\"address\":\"127.0.0.1\",\"velt2\":true}\n",
+                               "",
+                               "",
+                               "",
+                               {"--name", "PRESS-1"}}),
+    NameOf);
+
+}  // namespace
+}  // namespace velt

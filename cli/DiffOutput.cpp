@@ -1,0 +1,47 @@
+#include "DiffOutput.h"
+
+#include <ostream>
+
+#include "JsonWriter.h"
+
+namespace velt::cli {
+
+const char* JsonItemKind(uint32_t tag) {
+    switch (TagKind(tag)) {
+        case ItemKind::Root:
+            return "root";
+        case ItemKind::Rack:
+            return "rack";
+        case ItemKind::PartialRack:
+            return "partialRack";
+        case ItemKind::ModuleSlot:
+            return "moduleSlot";
+    }
+    return "";
+}
+
+int PrintDifferences(CliContext& ctx, const std::vector<ConfigDifference>& differences, bool json) {
+    if (json) {
+        JsonWriter w;
+        w.BeginObject().Member("equal", differences.empty()).Key("differences").BeginArray();
+        for (const ConfigDifference& d : differences) {
+            w.BeginObject()
+                .Member("tag", d.Tag)
+                .Member("kind", JsonItemKind(d.Tag))
+                .Member("subject", d.Subject)
+                .Member("a", d.A)
+                .Member("b", d.B)
+                .Member("text", d.Text())
+                .EndObject();
+        }
+        w.EndArray().EndObject();
+        *ctx.Out << w.Text();
+    } else if (differences.empty()) {
+        *ctx.Out << kNoDifferences << "\n";
+    } else {
+        for (const ConfigDifference& d : differences) *ctx.Out << d.Text() << "\n";
+    }
+    return differences.empty() ? kExitOk : kExitError;
+}
+
+}  // namespace velt::cli

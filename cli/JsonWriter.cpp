@@ -1,0 +1,99 @@
+#include "JsonWriter.h"
+
+#include "platform/Format.h"
+
+namespace velt::cli {
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (c < 0x20 || c >= 0x7F)
+                    out += Format("\\u%04x", c);
+                else
+                    out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+void JsonWriter::Separate() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
+    }
+    if (!first_.empty()) {
+        if (!first_.back()) text_ += ',';
+        first_.back() = false;
+    }
+}
+
+JsonWriter& JsonWriter::BeginObject() {
+    Separate();
+    text_ += '{';
+    first_.push_back(true);
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndObject() {
+    text_ += '}';
+    first_.pop_back();
+    return *this;
+}
+
+JsonWriter& JsonWriter::BeginArray() {
+    Separate();
+    text_ += '[';
+    first_.push_back(true);
+    return *this;
+}
+
+JsonWriter& JsonWriter::EndArray() {
+    text_ += ']';
+    first_.pop_back();
+    return *this;
+}
+
+JsonWriter& JsonWriter::Key(const std::string& name) {
+    Separate();
+    text_ += JsonString(name) + ':';
+    afterKey_ = true;
+    return *this;
+}
+
+JsonWriter& JsonWriter::Value(const std::string& text) {
+    Separate();
+    text_ += JsonString(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Number(int64_t number) {
+    Separate();
+    text_ += std::to_string(number);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Value(bool flag) {
+    Separate();
+    text_ += flag ? "true" : "false";
+    return *this;
+}
+
+}  // namespace velt::cli

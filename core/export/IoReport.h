@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+#include "model/RioModel.h"
+#include "platform/ErrorText.h"
+
+namespace velt {
+
+// The printable I/O list of a configuration as one HTML page (A4, print styles): the module, every rack
+// and partial rack, every slot with its BT type and lengths, every scheduled-block address, and the
+// block map as a picture. title names the configuration (its file name) in the heading. Every text of
+// the configuration is escaped; 8-bit characters are written as character references.
+std::string IoReportHtml(const RioModel& model, const std::string& title);
+
+// Writes the report through a temporary file renamed over path, so a failure leaves an existing file
+// as it was.
+ErrorText ExportIoReport(const std::string& path, const RioModel& model, const std::string& title);
+
+}  // namespace velt

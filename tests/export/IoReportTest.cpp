@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "export/IoReport.h"
+#include "export/PlantFixture.h"
+#include "model/MapEntries.h"
+#include "support/ModelSamples.h"
+#include "support/TempDir.h"
+
+namespace velt {
+namespace {
+
+size_t Count(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Names from a file or a module are text of the page, never markup: every markup character and every
+// 8-bit character is escaped, control characters are dropped.
+TEST(IoReportTest, EscapesEveryTextOfTheConfiguration) {
+    RioModel model;
+    test::BuildPlant(model);
+    test::SetText(model.Cfg.VeltName, "A&B <i>\"q\" 'x'\xE9\x01");
+    test::SetText(model.BtMod(53).Type, "<script>");
+    const std::string html = IoReportHtml(model, "plant <1>.VeltAbRioAdpt");
+    EXPECT_NE(std::string::npos, html.find("<td>A&amp;B &lt;i&gt;&quot;q&quot; &#39;x&#39;&#xE9;</td>"));
+    EXPECT_NE(std::string::npos, html.find("<title>I/O Report - plant &lt;1&gt;.VeltAbRioAdpt</title>"));
+    EXPECT_EQ(std::string::npos, html.find("<script>"));
+    EXPECT_EQ(std::string::npos, html.find("<i>"));
+    EXPECT_EQ(std::string::npos, html.find('\x01'));
+    EXPECT_EQ(std::string::npos, html.find('\xE9'));
+    // The slot row, and the item of its two addresses in the address list and in the picture.
+    EXPECT_EQ(5u, Count(html, "&lt;script&gt;"));
+}
+
+// Every slot of every partial rack has its row and every mapped entry its address row and its box in
+// the picture, also in the largest configuration.
+TEST(IoReportTest, ListsEverySlotAndAddressOfTheLargestConfiguration) {
+    auto model = std::make_unique<RioModel>();
+    test::LargestModel(*model);
+    int mapped = 0;
+    for (const MapEntry& e : model->Cfg.BtrMapTbl) mapped += e.IsMapped() ? 1 : 0;
+    for (const MapEntry& e : model->Cfg.BtwMapTbl) mapped += e.IsMapped() ? 1 : 0;
+    for (const auto* tbl : {&model->Cfg.MonInpMapTbl, &model->Cfg.MonOutMapTbl, &model->Cfg.ActInpMapTbl})
+        for (const MapEntry& e : *tbl) mapped += e.IsMapped() ? 1 : 0;
+    const std::string html = IoReportHtml(*model, "largest");
+    for (int m = 0; m < kBtModCount; ++m) ASSERT_EQ(1u, Count(html, "<td>" + SlotName(m) + "</td>")) << m;
+    EXPECT_EQ(static_cast<size_t>(mapped) + 1u, Count(html, "<title>"));  // the page's own title too
+    EXPECT_EQ(static_cast<size_t>(kRackQtrCount / 4), Count(html, "<h3>"));
+    EXPECT_TRUE(html.ends_with("</html>\n"));
+}
+
+TEST(IoReportTest, FailedWriteNamesThePathAndLeavesNoFile) {
+    test::TempDir dir;
+    RioModel model;
+    const std::string path = (dir.Path() / "missing" / "report.html").string();
+    const auto error = ExportIoReport(path, model, "x");
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(std::string::npos, error->find(path)) << *error;
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(ExportIoReport(dir.File("report.html"), model, "x"));
+    EXPECT_EQ(IoReportHtml(model, "x"), test::ReadWholeFile(dir.File("report.html")));
+}
+
+}  // namespace
+}  // namespace velt
