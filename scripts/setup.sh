@@ -2,10 +2,14 @@
 # Installs what a fresh Debian 12 machine lacks to build and test the project. Safe to run again.
 set -euo pipefail
 
+# The core, veltcfg and the simulator need the first line; the desktop program Qt 6 Widgets and a font
+# (without one, windows drawn offscreen show no text).
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
-          libbenchmark-dev clang clang-format libclang-rt-14-dev)
-if [[ "${1:-}" == "--app" ]]; then
-  packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev xvfb xauth)
+          libbenchmark-dev clang clang-format libclang-rt-14-dev
+          qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
+# --display: what running the desktop program on a machine without a screen takes.
+if [[ "${1:-}" == "--display" ]]; then
+  packages+=(xvfb xauth)
 fi
 
 missing=()

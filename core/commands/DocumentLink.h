@@ -24,6 +24,10 @@ class DocumentLink {
     virtual void RefreshTitle() = 0;
 };
 
+// The save question of a modified configuration ("Save changes to %1?"): Yes saves, No goes on,
+// Cancel stops. True when the caller may go on (saved, declined, or nothing to save).
+bool OfferToSave(Host& host, DocumentLink& doc);
+
 // File > New: a modified configuration is offered for saving first ("Save changes to %1?"; Yes saves,
 // No discards, Cancel stops), then the model becomes an empty, untitled configuration.
 // False when the user cancelled or the save failed: nothing was changed then.

@@ -16,6 +16,8 @@ struct FileChooser {
     std::string Filter;
     std::string DefaultExt;
     std::string InitialPath;
+    // Whether a save chooser asks before it names an existing file (Save As does; exports do not).
+    bool ConfirmOverwrite = false;
 };
 
 // Base of every dialog's state class. A front end finds the view for a state by its type.

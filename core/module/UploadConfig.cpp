@@ -29,6 +29,8 @@ bool TakeModuleImage(OnlineContext& c) {
 }  // namespace
 
 bool UploadConfig(OnlineContext& c) {
+    // The upload replaces the configuration: unsaved work is offered for saving before anything is sent.
+    if (!OfferToSave(c.Ui, c.Doc)) return false;
     WaitCursor wait(c.Ui);
     if (!CheckModule(c)) return false;
     const bool taken = TakeModuleImage(c);

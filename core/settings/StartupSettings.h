@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace velt {
@@ -33,5 +34,23 @@ StartupSettings DefaultStartupSettings(const std::string& programDir);
 // Start-up rule for a stored export name: an empty one is replaced by the default in ProgramDir.
 std::string ExportFileOrDefault(const std::string& stored, const std::string& programDir,
                                 const char* defaultName);
+
+// Widths of the stored texts; a longer stored value is cut to its width at start-up.
+inline constexpr size_t kExportFileWidth = 255;
+inline constexpr size_t kFilePathWidth = 203;
+
+// The values found in the per-user settings store ("Settings" section); a missing one is empty here.
+struct StoredSettings {
+    std::optional<int32_t> WinMinX, WinMinY, WinMaxX, WinMaxY;
+    std::optional<uint32_t> VeltIp;
+    std::optional<std::string> ExportFile, ScanExportFile, FilePath;
+};
+
+// The settings of a start: the stored values over the defaults, an empty or missing export name
+// replaced by the default in programDir, texts cut to their widths.
+StartupSettings SettingsAtStartup(const std::string& programDir, const StoredSettings& stored);
+
+// What exit writes back to the store.
+StoredSettings SettingsToStore(const StartupSettings& settings);
 
 }  // namespace velt

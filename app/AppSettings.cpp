@@ -1,0 +1,87 @@
+#include "AppSettings.h"
+
+#include "QtText.h"
+#include "settings/RecentFileList.h"
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kRecent = QStringLiteral("Recent File List");
+
+std::optional<int32_t> ReadInt(QSettings& s, const char* key) {
+    bool ok = false;
+    const QVariant v = s.value(QLatin1String(key));
+    const qlonglong n = v.toLongLong(&ok);
+    if (!v.isValid() || !ok) return std::nullopt;
+    return static_cast<int32_t>(n);
+}
+
+std::optional<std::string> ReadText(QSettings& s, const char* key) {
+    const QVariant v = s.value(QLatin1String(key));
+    if (!v.isValid()) return std::nullopt;
+    return FromQt(v.toString());
+}
+
+}  // namespace
+
+AppSettings::AppSettings() : settings_(QLatin1String(kOrganisation), QLatin1String(kApplication)) {}
+
+AppSettings::AppSettings(const QString& file) : settings_(file, QSettings::IniFormat) {}
+
+velt::StoredSettings AppSettings::Load() {
+    velt::StoredSettings v;
+    settings_.beginGroup(kSettings);
+    v.WinMinX = ReadInt(settings_, "WinMinX");
+    v.WinMinY = ReadInt(settings_, "WinMinY");
+    v.WinMaxX = ReadInt(settings_, "WinMaxX");
+    v.WinMaxY = ReadInt(settings_, "WinMaxY");
+    // Read as a 64-bit number: an address above 127.255.255.255 does not fit a signed 32-bit value.
+    if (const QVariant ip = settings_.value(QStringLiteral("VeltIp")); ip.isValid()) {
+        bool ok = false;
+        const qlonglong n = ip.toLongLong(&ok);
+        if (ok) v.VeltIp = static_cast<uint32_t>(n);
+    }
+    v.ExportFile = ReadText(settings_, "ExportFile");
+    v.ScanExportFile = ReadText(settings_, "ScanExportFile");
+    v.FilePath = ReadText(settings_, "FilePath");
+    settings_.endGroup();
+    return v;
+}
+
+void AppSettings::Save(const velt::StoredSettings& v) {
+    settings_.beginGroup(kSettings);
+    settings_.setValue(QStringLiteral("ExportFile"), ToQt(v.ExportFile.value_or("")));
+    settings_.setValue(QStringLiteral("ScanExportFile"), ToQt(v.ScanExportFile.value_or("")));
+    settings_.setValue(QStringLiteral("FilePath"), ToQt(v.FilePath.value_or("")));
+    settings_.setValue(QStringLiteral("WinMinX"), v.WinMinX.value_or(0));
+    settings_.setValue(QStringLiteral("WinMinY"), v.WinMinY.value_or(0));
+    settings_.setValue(QStringLiteral("WinMaxX"), v.WinMaxX.value_or(0));
+    settings_.setValue(QStringLiteral("WinMaxY"), v.WinMaxY.value_or(0));
+    settings_.setValue(QStringLiteral("VeltIp"), static_cast<quint32>(v.VeltIp.value_or(0)));
+    settings_.endGroup();
+    settings_.sync();
+}
+
+std::vector<std::string> AppSettings::LoadRecentFiles() {
+    std::vector<std::string> paths;
+    settings_.beginGroup(kRecent);
+    for (size_t i = 1; i <= velt::RecentFileList::kMaxEntries; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (settings_.contains(key)) paths.push_back(FromQt(settings_.value(key).toString()));
+    }
+    settings_.endGroup();
+    return paths;
+}
+
+void AppSettings::SaveRecentFiles(const std::vector<std::string>& paths) {
+    settings_.beginGroup(kRecent);
+    for (size_t i = 1; i <= velt::RecentFileList::kMaxEntries; ++i) {
+        const QString key = QStringLiteral("File%1").arg(i);
+        if (i <= paths.size())
+            settings_.setValue(key, ToQt(paths[i - 1]));
+        else
+            settings_.remove(key);
+    }
+    settings_.endGroup();
+    settings_.sync();
+}

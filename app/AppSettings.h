@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QSettings>
+#include <string>
+#include <vector>
+
+#include "settings/StartupSettings.h"
+
+// The per-user settings store: the section "Settings" with the program's values and the section
+// "Recent File List" with File1..File10. Key names sit here, beside nothing else; defaults are the
+// core's (SettingsAtStartup).
+class AppSettings {
+  public:
+    static constexpr const char* kOrganisation = "Morvane/VELT-AB-RIO";
+    static constexpr const char* kApplication = "VeltAbRioCfgAdpt";
+
+    // The store of this user: ~/.config/Morvane/VELT-AB-RIO/VeltAbRioCfgAdpt.conf.
+    AppSettings();
+    // A store in the given file (tests).
+    explicit AppSettings(const QString& file);
+
+    [[nodiscard]] velt::StoredSettings Load();
+    void Save(const velt::StoredSettings& values);
+
+    [[nodiscard]] std::vector<std::string> LoadRecentFiles();
+    void SaveRecentFiles(const std::vector<std::string>& paths);
+
+    QSettings& Store() { return settings_; }
+
+  private:
+    QSettings settings_;
+};

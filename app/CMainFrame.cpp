@@ -1,0 +1,249 @@
+#include "CMainFrame.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QWhatsThis>
+
+#include "CAboutDlg.h"
+#include "CIoView.h"
+#include "CommandRouter.h"
+#include "QtText.h"
+#include "commands/ItemActions.h"
+#include "document/DocumentListener.h"
+#include "document/DocumentState.h"
+#include "icons/TreeIcons.h"
+
+using namespace velt;
+
+CMainFrame::CMainFrame(StartupSettings& settings)
+    : settings_(settings),
+      model_(std::make_unique<RioModel>()),
+      curTpl_(std::make_unique<BtModTpl>()),
+      host_(this, views_) {
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowIcon(TreeIcon(0));
+    model_->ResetConfig();
+    RegisterDialogViews(views_);
+
+    actions_ = new CommandActions(this);
+    connect(actions_, &CommandActions::Triggered, this, [this](int id) { RunCommand(id); });
+    for (const CommandInfo& info : CommandTable())
+        if (QAction* a = actions_->Action(info.Id)) addAction(a);  // shortcuts work without a menu entry
+
+    view_ = new CIoView(*model_, this);
+    setCentralWidget(view_);
+    connect(view_, &CIoView::ItemContextMenu, this, &CMainFrame::OnItemContextMenu);
+    connect(view_, &CIoView::ItemActivated, this, &CMainFrame::OnItemActivated);
+
+    BuildMenus();
+    BuildToolBar();
+    BuildStatusBar();
+    host_.OnProgress = [this](const QString& text) { ShowStatus(text); };
+
+    // The restored rectangle of the last run; neither limited in size nor moved onto the screen.
+    setGeometry(settings_.WinMinX, settings_.WinMinY, settings_.WinMaxX - settings_.WinMinX,
+                settings_.WinMaxY - settings_.WinMinY);
+}
+
+CMainFrame::~CMainFrame() {
+    model_->SetListener(nullptr);
+}
+
+void CMainFrame::AttachDocument(DocumentState& doc) {
+    doc_ = &doc;
+    listener_ = std::make_unique<DocumentListener>(*view_, doc);
+    model_->SetListener(listener_.get());
+    router_ = std::make_unique<CommandRouter>(*this, host_, *model_, settings_, link_, *curTpl_, doc);
+    doc.OnTitleChanged = [this] { RefreshCaption(); };
+    RefreshCaption();
+    RefreshRecentFiles();
+}
+
+bool CMainFrame::RunCommand(int id) {
+    if (id >= Cmd::RecentFileFirst && id <= Cmd::RecentFileLast) {
+        if (router_) router_->OpenRecent(static_cast<size_t>(id - Cmd::RecentFileFirst));
+        return router_ != nullptr;
+    }
+    return router_ && router_->Run(id);
+}
+
+void CMainFrame::BuildMenus() {
+    for (const MenuLayout& layout : MainMenuLayout()) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(layout.Title));
+        menu->setObjectName(QStringLiteral("menu") +
+                            QString::fromLatin1(layout.Title).remove(QLatin1Char('&')));
+        for (int id : layout.Items) {
+            if (id == 0)
+                menu->addSeparator();
+            else
+                menu->addAction(actions_->Action(id));
+        }
+        if (layout.Items.front() == Cmd::FileOpen) fileMenu_ = menu;
+    }
+    actions_->Action(Cmd::ViewToolbar)->setCheckable(true);
+    actions_->Action(Cmd::ViewStatusBar)->setCheckable(true);
+    recentAnchor_ = fileMenu_->addSeparator();
+}
+
+void CMainFrame::BuildToolBar() {
+    toolBar_ = new QToolBar(QStringLiteral("Toolbar"), this);
+    toolBar_->setObjectName(QStringLiteral("toolBar"));
+    toolBar_->setIconSize(QSize(16, 16));
+    toolBar_->setMovable(true);
+    toolBar_->setFloatable(true);
+    toolBar_->setAllowedAreas(Qt::AllToolBarAreas);
+    for (int id : ToolbarLayout()) {
+        if (id == 0)
+            toolBar_->addSeparator();
+        else
+            toolBar_->addAction(actions_->Action(id));
+    }
+    addToolBar(Qt::TopToolBarArea, toolBar_);
+    connect(toolBar_, &QToolBar::visibilityChanged, this, [this] { UpdateViewChecks(); });
+    UpdateViewChecks();
+}
+
+void CMainFrame::BuildStatusBar() {
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    for (const char* key : {"CAP", "NUM", "SCRL"}) {
+        auto* pane = new QLabel(QString::fromLatin1(key), bar);
+        pane->setObjectName(QStringLiteral("pane") + QString::fromLatin1(key));
+        pane->setAlignment(Qt::AlignCenter);
+        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
+        // The lock state of the keyboard is not known to the program on every platform: the indicator
+        // stays greyed.
+        pane->setEnabled(false);
+        bar->addPermanentWidget(pane);
+    }
+    connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& text) {
+        if (text.isEmpty()) bar->showMessage(IdleStatusText());
+    });
+    bar->showMessage(IdleStatusText());
+    UpdateViewChecks();
+}
+
+void CMainFrame::ShowStatus(const QString& text) {
+    statusBar()->showMessage(text);
+}
+
+void CMainFrame::UpdateViewChecks() {
+    if (!actions_) return;
+    if (QAction* a = actions_->Action(Cmd::ViewToolbar); a && toolBar_) a->setChecked(!toolBar_->isHidden());
+    if (QAction* a = actions_->Action(Cmd::ViewStatusBar)) a->setChecked(!statusBar()->isHidden());
+}
+
+void CMainFrame::ToggleToolbar() {
+    toolBar_->setVisible(toolBar_->isHidden());
+    UpdateViewChecks();
+}
+
+void CMainFrame::ToggleStatusBar() {
+    statusBar()->setVisible(statusBar()->isHidden());
+    UpdateViewChecks();
+}
+
+void CMainFrame::ShowAbout() {
+    CAboutDlg about(this);
+    about.exec();
+}
+
+void CMainFrame::ShowHelp(int id) {
+    if (id == Cmd::ContextHelp) QWhatsThis::enterWhatsThisMode();
+}
+
+void CMainFrame::RefreshCaption() {
+    if (doc_) setWindowTitle(ToQt(doc_->WindowCaption()));
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    for (QAction* a : recentActions_) {
+        fileMenu_->removeAction(a);
+        delete a;
+    }
+    recentActions_.clear();
+    const auto& entries = doc_ ? doc_->RecentFiles().Entries() : std::vector<std::string>{};
+    if (entries.empty()) {
+        auto* placeholder = new QAction(QLatin1String(kRecentFilePlaceholder), this);
+        placeholder->setEnabled(false);
+        recentActions_ << placeholder;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int id = Cmd::RecentFileFirst + static_cast<int>(i);
+        // "&1 path" ... "1&0 path": the digit is the access key.
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        auto* a = new QAction(number + QLatin1Char(' ') + ShownText(entries[i]), this);
+        a->setObjectName(QStringLiteral("command%1").arg(id));
+        a->setStatusTip(QStringLiteral("Open this document"));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        recentActions_ << a;
+    }
+    fileMenu_->addActions(recentActions_);
+}
+
+std::unique_ptr<QMenu> CMainFrame::PopupForSelection() {
+    Popup popup = Popup::Root;
+    switch (velt::PopupForSelection(*model_)) {
+        case ItemPopup::None:
+            return nullptr;
+        case ItemPopup::Root:
+            popup = Popup::Root;
+            break;
+        case ItemPopup::Rack:
+            popup = Popup::Rack;
+            break;
+        case ItemPopup::RackMg:
+            popup = Popup::RackMg;
+            break;
+        case ItemPopup::ModuleBT:
+            popup = Popup::ModuleBT;
+            break;
+        case ItemPopup::ModuleDisc:
+            popup = Popup::ModuleDisc;
+            break;
+    }
+    auto menu = std::make_unique<QMenu>(this);
+    menu->setObjectName(QStringLiteral("itemPopup"));
+    for (int id : PopupLayout(popup)) {
+        QAction* a = actions_->PopupAction(id);
+        // The one entry that depends on the configuration: no partial rack can be added to a full rack.
+        if (id == Cmd::AddPartialRack) a->setEnabled(CanAddPartialRack(*model_));
+        menu->addAction(a);
+    }
+    return menu;
+}
+
+void CMainFrame::OnItemContextMenu(uint32_t /*tag*/, const QPoint& globalPos) {
+    if (auto menu = PopupForSelection()) menu->exec(globalPos);
+}
+
+void CMainFrame::OnItemActivated(uint32_t /*tag*/) {
+    switch (DoubleClickForSelection(*model_)) {
+        case ItemDoubleClick::ModuleProperties:
+            RunCommand(Cmd::ModuleProperties);
+            break;
+        case ItemDoubleClick::ResizePartialRack:
+            RunCommand(Cmd::ResizePartialRack);
+            break;
+        case ItemDoubleClick::IoModuleProperties:
+            RunCommand(Cmd::IoModuleProperties);
+            break;
+        case ItemDoubleClick::None:
+            break;
+    }
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+    if (doc_ && !doc_->CanClose()) {
+        event->ignore();
+        return;
+    }
+    // The restored rectangle, also when the window is maximised or minimised.
+    const QRect r = normalGeometry().isValid() ? normalGeometry() : geometry();
+    settings_.WinMinX = r.left();
+    settings_.WinMinY = r.top();
+    settings_.WinMaxX = r.left() + r.width();
+    settings_.WinMaxY = r.top() + r.height();
+    event->accept();
+}

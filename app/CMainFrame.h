@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QToolBar>
+#include <memory>
+
+#include "CommandActions.h"
+#include "DialogViewTable.h"
+#include "QtHost.h"
+#include "model/RioModel.h"
+#include "module/ModuleLink.h"
+#include "settings/StartupSettings.h"
+#include "templates/BtModTpl.h"
+
+class CIoView;
+class CommandRouter;
+namespace velt {
+class DocumentState;
+class DocumentListener;
+}  // namespace velt
+
+// The main window: owns the configuration model, the module connection and the template record,
+// and assembles the tree, the menus, the toolbar, the status bar and the Host.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+
+  public:
+    explicit CMainFrame(velt::StartupSettings& settings);
+    ~CMainFrame() override;
+
+    // Links the document: the model's reports reach the tree and the document, commands are routed.
+    void AttachDocument(velt::DocumentState& doc);
+
+    velt::RioModel& Model() { return *model_; }
+    velt::BtModTpl& CurTpl() { return *curTpl_; }
+    velt::ModuleLink& Link() { return link_; }
+    QtHost& Host() { return host_; }
+    DialogViewTable& DialogViews() { return views_; }
+    CIoView& View() { return *view_; }
+    CommandActions& Actions() { return *actions_; }
+    QToolBar& ToolBar() { return *toolBar_; }
+    [[nodiscard]] QMenu* RecentFilesMenuOwner() const { return fileMenu_; }
+
+    // Runs a command as the menus do; false for an id no route knows.
+    bool RunCommand(int id);
+    // The popup of the item that SelItem names, as shown on a right-click; nullptr when none.
+    std::unique_ptr<QMenu> PopupForSelection();
+
+    void ToggleToolbar();
+    void ToggleStatusBar();
+    void ShowAbout();
+    void ShowHelp(int id);
+    void ShowStatus(const QString& text);
+    void RefreshRecentFiles();
+    void RefreshCaption();
+
+    static QString IdleStatusText() { return QStringLiteral("For Help, press F1"); }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void BuildMenus();
+    void BuildToolBar();
+    void BuildStatusBar();
+    void OnItemContextMenu(uint32_t tag, const QPoint& globalPos);
+    void OnItemActivated(uint32_t tag);
+    void UpdateViewChecks();
+
+    velt::StartupSettings& settings_;
+    std::unique_ptr<velt::RioModel> model_;
+    velt::ModuleLink link_;
+    std::unique_ptr<velt::BtModTpl> curTpl_;
+    DialogViewTable views_;
+    QtHost host_;
+    CIoView* view_ = nullptr;
+    CommandActions* actions_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentAnchor_ = nullptr;
+    QList<QAction*> recentActions_;
+    velt::DocumentState* doc_ = nullptr;
+    std::unique_ptr<velt::DocumentListener> listener_;
+    std::unique_ptr<CommandRouter> router_;
+};

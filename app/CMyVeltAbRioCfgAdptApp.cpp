@@ -1,0 +1,39 @@
+#include "CMyVeltAbRioCfgAdptApp.h"
+
+#include "CIoView.h"
+#include "CMainFrame.h"
+#include "CMyVeltAbRioCfgAdptDoc.h"
+#include "QtText.h"
+
+CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store)
+    : programDir_(programDir), store_(std::move(store)) {}
+
+CMyVeltAbRioCfgAdptApp::~CMyVeltAbRioCfgAdptApp() {
+    doc_.reset();
+    frame_.reset();
+}
+
+bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
+    // The stored values over the defaults: rectangle, address, export names, FilePath; the module name
+    // starts as "NoName" and the module as second-generation. POSIX sockets need no start-up.
+    settings_ = velt::SettingsAtStartup(FromQt(programDir_), store_->Load());
+    recent_.Assign(store_->LoadRecentFiles());
+
+    // The main window resets the model; the document links to it; the tree shows the empty configuration.
+    frame_ = std::make_unique<CMainFrame>(settings_);
+    doc_ = std::make_unique<CMyVeltAbRioCfgAdptDoc>(*frame_, settings_, recent_);
+    velt::DocumentState& doc = doc_->State();
+    doc.OnRecentFilesChanged = [this] {
+        store_->SaveRecentFiles(recent_.Entries());
+        frame_->RefreshRecentFiles();
+    };
+    frame_->AttachDocument(doc);
+    doc.SetTitle(velt::DocumentState::kUntitled);
+    frame_->View().RebuildTree();
+    if (show) frame_->show();
+    return true;
+}
+
+void CMyVeltAbRioCfgAdptApp::ExitInstance() {
+    store_->Save(velt::SettingsToStore(settings_));
+}

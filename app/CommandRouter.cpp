@@ -1,0 +1,157 @@
+#include "CommandRouter.h"
+
+#include <QFileInfo>
+
+#include "CMainFrame.h"
+#include "CommandTable.h"
+#include "QtText.h"
+#include "commands/MapCommands.h"
+#include "commands/RackCommands.h"
+#include "export/AliasExport.h"
+#include "export/ScannerExport.h"
+#include "module/MonitorLauncher.h"
+#include "module/OnlineCommands.h"
+#include "platform/PathNames.h"
+#include "templates/TemplateStore.h"
+
+using namespace velt;
+
+CommandRouter::CommandRouter(CMainFrame& frame, Host& host, RioModel& model, StartupSettings& settings,
+                             ModuleLink& link, BtModTpl& curTpl, DocumentState& doc)
+    : frame_(frame), host_(host), model_(model), settings_(settings), doc_(doc), online_{host,     model,
+                                                                                         settings, link,
+                                                                                         curTpl,   doc} {}
+
+bool CommandRouter::Run(int id) {
+    switch (id) {
+        case Cmd::FileOpen:
+            doc_.OnOpen();
+            break;
+        case Cmd::FileNew:
+            doc_.OnNew();
+            break;
+        case Cmd::FileSave:
+            doc_.OnSave();
+            break;
+        case Cmd::FileSaveAs:
+            doc_.OnSaveAs();
+            break;
+        case Cmd::ArchiveTemplates:
+            ArchiveTemplates(model_, host_, doc_.PathName(), settings_.TemplatesDir);
+            break;
+        case Cmd::ArchiveCheck:
+            ArchiveCheck(model_, host_, doc_.PathName(), settings_.TemplatesDir);
+            break;
+        case Cmd::AppExit:
+            frame_.close();
+            break;
+        case Cmd::AutoConfigure:
+            AutoConfigure(online_);
+            break;
+        case Cmd::Upload:
+            UploadConfig(online_);
+            break;
+        case Cmd::Download:
+            DownloadConfig(online_);
+            break;
+        case Cmd::AutoMap:
+            OnAutoMapAnyUnassigned(model_, host_);
+            break;
+        case Cmd::ReMapAll:
+            OnReMapAll(model_, host_);
+            break;
+        case Cmd::ClearAllMaps:
+            OnClearAllMappings(model_, host_);
+            break;
+        case Cmd::SelectIp:
+            SelectModuleIp(online_);
+            break;
+        case Cmd::MonDiscMonOut:
+        case Cmd::MonDiscMonInp:
+        case Cmd::MonDiscActInp:
+        case Cmd::MonDiag:
+        case Cmd::MonitorBtModule:
+            Monitor(id);
+            break;
+        case Cmd::ExportAliases:
+            ExportAliases(host_, model_, settings_, online_.CurTpl);
+            break;
+        case Cmd::ExportScanner:
+            ExportScanner(online_);
+            break;
+        case Cmd::ViewToolbar:
+            frame_.ToggleToolbar();
+            break;
+        case Cmd::ViewStatusBar:
+            frame_.ToggleStatusBar();
+            break;
+        case Cmd::AppAbout:
+            frame_.ShowAbout();
+            break;
+        case Cmd::HelpTopics:
+        case Cmd::Help:
+        case Cmd::ContextHelp:
+            frame_.ShowHelp(id);
+            break;
+        case Cmd::AddRack:
+            OnAddRack(model_, host_);
+            break;
+        case Cmd::AddPartialRack:
+            OnAddPartialRack(model_, host_);
+            break;
+        case Cmd::DeleteRacks:
+            OnDeleteRacks(model_, host_);
+            break;
+        case Cmd::ClearRackMaps:
+            OnClearRackMappings(model_, host_);
+            break;
+        case Cmd::ResizePartialRack:
+            OnResizePartialRack(model_, host_);
+            break;
+        case Cmd::DeletePartialRack:
+            OnDeletePartialRack(model_, host_);
+            break;
+        case Cmd::ClearBtMap:
+            OnClearBtModuleMapping(model_, host_);
+            break;
+        case Cmd::DeleteBtModule:
+            OnDeleteBtModule(model_, host_);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+void CommandRouter::OpenRecent(size_t n) {
+    const auto& entries = doc_.RecentFiles().Entries();
+    if (n < entries.size()) doc_.OpenFile(std::string(entries[n]));
+}
+
+void CommandRouter::Monitor(int id) {
+    MonitorCommand command = MonitorCommand::DiagnosticCounters;
+    switch (id) {
+        case Cmd::MonDiscMonOut:
+            command = MonitorCommand::DiscreteMonitoredOutputs;
+            break;
+        case Cmd::MonDiscMonInp:
+            command = MonitorCommand::DiscreteMonitoredInputs;
+            break;
+        case Cmd::MonDiscActInp:
+            command = MonitorCommand::DiscreteActiveInputs;
+            break;
+        case Cmd::MonitorBtModule:
+            command = MonitorCommand::BtModule;
+            break;
+        default:
+            break;
+    }
+    RunMonitorCommand(online_, command);
+    // The launch itself says nothing when the program is missing; one status line tells the user why
+    // nothing opened.
+    const char* program = MonitorFor(command, model_.SelItem).Program;
+    const std::string path = PathInFolder(settings_.ProgramDir, program);
+    if (!QFileInfo(ToQt(path)).isExecutable())
+        frame_.ShowStatus(QStringLiteral("The monitor program %1 is not installed in %2.")
+                              .arg(QLatin1String(program), ToQt(settings_.ProgramDir)));
+}

@@ -1,0 +1,163 @@
+#include "CommandTable.h"
+
+#include <algorithm>
+
+#include "icons/ToolbarIcons.h"
+
+namespace {
+
+using namespace Cmd;
+
+// clang-format off
+const std::vector<CommandInfo> kCommands = {
+    {FileOpen, "&Open", nullptr, "Open an existing RIO Configuration", "Open",
+     "Opens a configuration file (.VeltAbRioAdpt) and shows it in the tree.", "Ctrl+O", -1},
+    {FileNew, "&New", nullptr, "Create a new RIO Configuration", "New",
+     "Starts a new, empty configuration.", "Ctrl+N", -1},
+    {FileSave, "&Save", nullptr, "Save the current RIO Configuration", "Save",
+     "Saves the configuration to its file; a configuration never saved asks for a name.", "Ctrl+S",
+     ToolIcon::Save},
+    {FileSaveAs, "Save &As", nullptr, "Save the current RIO Configuration with a new name", "Save As",
+     "Saves the configuration under a new file name.", nullptr, -1},
+    {ArchiveTemplates, "Archive &Templates", nullptr, "Archive templates to project directory",
+     "Archive Templates",
+     "Copies the template of every BT module of the configuration into the folder of its file.", nullptr, -1},
+    {ArchiveCheck, "Archive Template Chec&k", nullptr, "Compare project templates with system templates",
+     "Check Templates",
+     "Compares the templates kept beside the configuration file with the program's templates.", nullptr, -1},
+    {AppExit, "E&xit", nullptr, "Quit the application", "Exit",
+     "Closes the program; a changed configuration is offered for saving first.", nullptr, -1},
+    {AutoConfigure, "&AutoConfigure", nullptr, "Autoconfigure from online Remote I/O network", "Autoconfigure",
+     "Builds a new configuration from the racks and BT modules the module hears on the RIO network, "
+     "maps it and writes it to the module.", nullptr, ToolIcon::AutoConfigure},
+    {Upload, "&Upload Configuration", nullptr, "Upload Configuration from VELT-AB-RIO Adapter Module",
+     "Upload Config From Module", "Replaces the configuration with the one stored in the module.", nullptr,
+     ToolIcon::Upload},
+    {Download, "&Download Configuration", "&Download to Module", "Download Configuration to VELT-AB-RIO Module",
+     "Download Config To Module", "Writes the configuration into the module.", nullptr, ToolIcon::Download},
+    {AutoMap, "Auto &Map Any Unassigned", nullptr, "Auto-address any unassigned items", "Auto-Address",
+     "Gives every rack and BT module without an address the first free words of the scheduled blocks.",
+     nullptr, ToolIcon::AutoMap},
+    {ReMapAll, "&Re-Map All", nullptr, "Remap all items", "Remap All",
+     "Clears every address, after confirmation, and assigns all of them again.", nullptr, -1},
+    {ClearAllMaps, "&Clear All Mappings", nullptr, "Clear all mappings", "Clear mappings",
+     "Removes every scheduled-block address, after confirmation.", nullptr, -1},
+    {SelectIp, "Select VELT IP Address", nullptr, "Choose an VELT-AB-RIO Module by Selecting the IP Address",
+     "Select VELT IP", "Sets the IP address of the module that the online commands talk to.", nullptr, -1},
+    {MonDiscMonOut, "Discrete Monitored &Outputs", "Monitor Discrete Monitored &Outputs",
+     "Monitor VELT-AB-RIO Discrete Monitored Output Values", "Monitor Discrete Monitored Outputs",
+     "Starts the discrete monitor for the monitored outputs.", nullptr, ToolIcon::MonitorOutputs},
+    {MonDiscMonInp, "Discrete Monitored &Inputs", "Monitor Discrete Monitored &Inputs",
+     "Monitor VELT-AB-RIO Discrete Monitored Input Values", "Monitor Discrete Monitored Inputs",
+     "Starts the discrete monitor for the monitored inputs.", nullptr, ToolIcon::MonitorInputs},
+    {MonDiscActInp, "Discrete &Active Inputs", "Monitor Discrete Ac&tive Inputs",
+     "Monitor VELT-AB-RIO Discrete Active Input Values", "Monitor Discrete Active Inputs",
+     "Starts the discrete monitor for the active inputs.", nullptr, -1},
+    {MonDiag, "&Diagnostic Counters", "&Monitor Diagnostics", "Monitor VELT-AB-RIO Diagnostic Counters",
+     "Monitor Diagnostic Counters", "Starts the monitor of the module's diagnostic counters.", nullptr,
+     ToolIcon::MonitorDiagnostics},
+    {ExportAliases, "&Export Alias File...", nullptr, "Export aliases", "Export Aliases",
+     "Writes an RSLogix 5000 alias file that names every mapped data word.", nullptr, -1},
+    {ExportScanner, "Export Scanner Configuration File...", nullptr, nullptr, nullptr,
+     "Writes a configuration file for the companion scanner module.", nullptr, -1},
+    {ViewToolbar, "&Toolbar", nullptr, "Show or hide the toolbar", "Toggle ToolBar",
+     "Shows or hides the toolbar.", nullptr, -1},
+    {ViewStatusBar, "&Status Bar", nullptr, "Show or hide the status bar", "Toggle StatusBar",
+     "Shows or hides the status bar.", nullptr, -1},
+    {HelpTopics, "&Help Topics", nullptr, "List Help topics", "Help Topics", "Opens the user guide.", nullptr,
+     -1},
+    {AppAbout, "&About VeltAbRioCfgAdpt...", nullptr, "Display program information and version number",
+     "About", "Shows the program's version.", nullptr, -1},
+    {ContextHelp, nullptr, nullptr, "Display help for clicked on buttons, menus and windows", "Help",
+     "Click this, then any button, menu item or window to learn what it does.", "Shift+F1",
+     ToolIcon::ContextHelp},
+    {Help, nullptr, nullptr, "Display help for current task or command", "Help",
+     "Opens the user guide at the topic of the current window.", "F1", -1},
+    {ModuleProperties, nullptr, "VELT-AB-RIO &Properties...", "Display VELT-AB-RIO module properties dialog",
+     "VELT-AB-RIO Module Properties", "Edits the module's name, baud rate and options.", nullptr, -1},
+    {AddRack, nullptr, "&Add Rack...", "Add a rack", "Add Rack", "Adds a rack, or a partial rack of it.",
+     nullptr, -1},
+    {AddPartialRack, nullptr, "&Add Rack...", "Add a partial rack to the current rack", "Add Partial Rack",
+     "Adds a partial rack to this rack; greyed when all eight I/O groups are in use.", nullptr, -1},
+    {DeleteRacks, nullptr, "&Delete Rack(s)", "Delete a rack", "Delete rack",
+     "Deletes every partial rack of this rack, after confirmation.", nullptr, -1},
+    {MapRackManually, nullptr, "Rack Map Discretes - Assign &Manually...", "Map rack discrete data",
+     "Map Rack Discretes", "Chooses by hand where the rack's discrete data lies in the scheduled blocks.",
+     nullptr, -1},
+    {ClearRackMaps, nullptr, "Rack Map Discretes - &Clear", "Clear rack discrete mappings",
+     "Clear Rack Mappings", "Removes the rack's three addresses, after confirmation.", nullptr, -1},
+    {ResizePartialRack, nullptr, "&Resize Partial Rack", nullptr, nullptr,
+     "Changes the I/O groups that the partial rack covers, or its kind.", nullptr, -1},
+    {DeletePartialRack, nullptr, "&Delete Partial Rack", "Delete partial rack", "Delete Partial Rack",
+     "Deletes the partial rack, after confirmation.", nullptr, -1},
+    {IoModuleProperties, nullptr, "Module &Properties...", "Display module properties", "Module Properties",
+     "Makes the slot discrete or a BT module of a template's type, with its lengths.", nullptr, -1},
+    {MonitorBtModule, nullptr, "&Monitor BT Module", "Monitor Module's Data, Status and Diagnostics",
+     "Monitor Module", "Starts the monitor of this BT module.", nullptr, -1},
+    {MapBtManually, nullptr, "BT Module Velt Map - &Assign Manually...", "Assign block transfer module mapping",
+     "Map BT Module Data", "Chooses by hand where the BT module's data lies in the scheduled blocks.", nullptr,
+     -1},
+    {ClearBtMap, nullptr, "BT Module Velt Map - &Clear", "Clear block transfer module data mapping",
+     "Clear BT Module Mapping", "Removes the BT module's two addresses, after confirmation.", nullptr, -1},
+    {DeleteBtModule, nullptr, "&Delete BT Module", "Delete block transfer module", "Delete BT Module",
+     "Makes the slot discrete again, after confirmation.", nullptr, -1},
+};
+
+const std::vector<MenuLayout> kMainMenu = {
+    {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, AppExit}},
+    {"&Configure", {AutoConfigure, 0, Upload, Download}},
+    {"Ma&p", {AutoMap, ReMapAll, ClearAllMaps}},
+    {"Co&mmunication", {SelectIp}},
+    {"Mo&nitor", {MonDiscMonOut, MonDiscMonInp, MonDiscActInp, MonDiag}},
+    {"&Tools", {ExportAliases, ExportScanner}},
+    {"&View", {ViewToolbar, ViewStatusBar}},
+    {"&Help", {HelpTopics, 0, AppAbout}},
+};
+
+const std::vector<int> kToolbar = {FileSave, 0, Upload, Download, 0, AutoConfigure, AutoMap, 0,
+                                   MonDiscMonInp, MonDiscMonOut, MonDiag, 0, ContextHelp};
+
+const std::vector<int> kRootPopup = {ModuleProperties, AddRack, Download, MonDiag};
+const std::vector<int> kRackPopup = {MonDiscMonOut, MonDiscMonInp, MonDiscActInp, AddPartialRack,
+                                     DeleteRacks, MapRackManually, ClearRackMaps};
+const std::vector<int> kRackMgPopup = {ResizePartialRack, DeletePartialRack};
+const std::vector<int> kModuleBtPopup = {IoModuleProperties, MonitorBtModule, MapBtManually, ClearBtMap,
+                                         DeleteBtModule};
+const std::vector<int> kModuleDiscPopup = {IoModuleProperties};
+// clang-format on
+
+}  // namespace
+
+const std::vector<CommandInfo>& CommandTable() {
+    return kCommands;
+}
+
+const CommandInfo* FindCommand(int id) {
+    auto it =
+        std::find_if(kCommands.begin(), kCommands.end(), [id](const CommandInfo& c) { return c.Id == id; });
+    return it == kCommands.end() ? nullptr : &*it;
+}
+
+const std::vector<MenuLayout>& MainMenuLayout() {
+    return kMainMenu;
+}
+
+const std::vector<int>& ToolbarLayout() {
+    return kToolbar;
+}
+
+const std::vector<int>& PopupLayout(Popup popup) {
+    switch (popup) {
+        case Popup::Root:
+            return kRootPopup;
+        case Popup::Rack:
+            return kRackPopup;
+        case Popup::RackMg:
+            return kRackMgPopup;
+        case Popup::ModuleBT:
+            return kModuleBtPopup;
+        case Popup::ModuleDisc:
+            break;
+    }
+    return kModuleDiscPopup;
+}

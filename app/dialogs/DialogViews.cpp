@@ -1,0 +1,5 @@
+#include "DialogViewTable.h"
+
+void RegisterDialogViews(DialogViewTable& /*table*/) {
+    // Each dialog's view registers here.
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <memory>
+
+#include "CIoView.h"
+#include "CMainFrame.h"
+#include "CMyVeltAbRioCfgAdptApp.h"
+#include "CMyVeltAbRioCfgAdptDoc.h"
+
+namespace velt::apptest {
+
+// The whole program as it starts, with a settings file in a temporary folder and the repository's
+// Templates folder beside it. A dialog without a view fails the test.
+class AppFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { Start(); }
+
+    void Start() {
+        app_ = std::make_unique<CMyVeltAbRioCfgAdptApp>(QStringLiteral(VELT_SOURCE_DIR),
+                                                        std::make_unique<AppSettings>(SettingsFile()));
+        ASSERT_TRUE(app_->InitInstance(false));
+        Frame().DialogViews().OnMissingView = [](const velt::DialogState& state) {
+            ADD_FAILURE() << "no view for dialog " << typeid(state).name();
+        };
+    }
+
+    // Ends the run as closing the window and leaving the program does.
+    void Stop() {
+        Frame().close();
+        app_->ExitInstance();
+        app_.reset();
+    }
+
+    QString SettingsFile() const { return dir_.filePath(QStringLiteral("settings.conf")); }
+    QString TempPath(const QString& name) const { return dir_.filePath(name); }
+
+    CMyVeltAbRioCfgAdptApp& App() { return *app_; }
+    CMainFrame& Frame() { return *app_->MainFrame(); }
+    DocumentState& Doc() { return app_->Document()->State(); }
+    CIoView& View() { return Frame().View(); }
+    RioModel& Model() { return Frame().Model(); }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<CMyVeltAbRioCfgAdptApp> app_;
+};
+
+}  // namespace velt::apptest

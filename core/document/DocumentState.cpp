@@ -1,0 +1,170 @@
+#include "document/DocumentState.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+
+#include "files/ConfigReader.h"
+#include "files/ConfigWriter.h"
+#include "platform/RegularFile.h"
+#include "settings/ProgramTitle.h"
+
+namespace velt {
+namespace {
+
+constexpr const char* kOpenFailed = "Failed to open document.";
+constexpr const char* kSaveFailed = "Failed to save document.";
+constexpr const char* kBadFormat = "Unexpected file format.";
+
+// Creates path as an empty regular file, only when nothing of that name exists: an existing name
+// that cannot be read (a folder, a device, a file without read permission) is never emptied or
+// opened for writing.
+bool CreateEmptyFile(const std::string& path) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return false;
+    close(fd);
+    return true;
+}
+
+std::string FileMessage(const std::string& path, int err, const char* fallback) {
+    if (err == 0) return fallback;
+    return std::string(fallback) + "\n" + path + ": " + std::strerror(err);
+}
+
+}  // namespace
+
+std::string DisplayNameOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+DocumentState::DocumentState(Host& host, RioModel& model, StartupSettings& settings, BtModTpl& curTpl,
+                             RecentFileList& recent)
+    : host_(host), model_(model), settings_(settings), curTpl_(curTpl), recent_(recent) {
+    SetTitle(kUntitled);
+}
+
+std::string DocumentState::WindowCaption() const {
+    return std::string(kProgramTitle) + " - " + title_;
+}
+
+void DocumentState::MarkModified() {
+    if (!modified_) {
+        modified_ = true;
+        if (title_.empty() || title_.back() != '*') title_ += " *";
+        TitleChanged();
+    }
+}
+
+void DocumentState::SetTitle(const std::string& title) {
+    title_ = settings_.ConnectedModuleName + " - " + (title.empty() ? std::string(kUntitled) : title);
+    if (modified_) title_ += " *";
+    TitleChanged();
+}
+
+void DocumentState::RefreshTitle() {
+    SetTitle(pathName_.empty() ? std::string(kUntitled) : DisplayNameOf(pathName_));
+}
+
+std::string DocumentState::SaveName() const {
+    return pathName_.empty() ? title_ : DisplayNameOf(pathName_);
+}
+
+void DocumentState::SetUntitled() {
+    pathName_.clear();
+    modified_ = false;
+    SetTitle(kUntitled);
+}
+
+bool DocumentState::CanClose() {
+    return OfferToSave(host_, *this);
+}
+
+bool DocumentState::OnNew() {
+    return NewConfiguration(host_, model_, *this);
+}
+
+bool DocumentState::OnOpen() {
+    const auto path = host_.ChooseOpenFile({"Open", kFilter, kDefaultExt, pathName_, false});
+    if (!path) return false;
+    return OpenFile(*path);
+}
+
+bool DocumentState::OpenFile(const std::string& path) {
+    if (!OfferToSave(host_, *this)) return false;
+
+    RegularFileReader reader;
+    bool created = false;
+    if (!reader.Open(path)) {
+        int err = errno;
+        if (err == ENOENT && CreateEmptyFile(path)) {
+            created = true;
+            if (!reader.Open(path)) err = errno;
+        }
+        if (!reader.IsOpen()) {
+            // Nothing has changed yet: the document stays as it was.
+            ShowMessage(host_, FileMessage(path, err, kOpenFailed), kProgramTitle, MsgIcon::Warning);
+            return false;
+        }
+    }
+
+    model_.ResetConfig();
+    model_.Listener().RebuildTree();
+    std::istream in(&reader);
+    bool ok = true;
+    if (in.peek() != std::char_traits<char>::eof())
+        ok = ReadConfig(in, model_, host_, settings_.TemplatesDir, curTpl_);
+    if (ok && reader.Failed()) {
+        ShowMessage(host_, FileMessage(path, EIO, kOpenFailed), kProgramTitle, MsgIcon::Warning);
+        ok = false;
+    } else if (!ok) {
+        ShowMessage(host_, kBadFormat, kProgramTitle, MsgIcon::Warning);
+    }
+    modified_ = false;
+    if (!ok) {
+        model_.ResetConfig();
+        model_.Listener().RebuildTree();
+        SetUntitled();
+        return false;
+    }
+    SetPathName(path);
+    if (created) MarkModified();
+    return true;
+}
+
+bool DocumentState::OnSave() {
+    if (pathName_.empty()) return OnSaveAs();
+    return SaveTo(pathName_);
+}
+
+bool DocumentState::OnSaveAs() {
+    const std::string initial = pathName_.empty() ? SaveName() : pathName_;
+    const auto path = host_.ChooseSaveFile({"Save As", kFilter, kDefaultExt, initial, true});
+    if (!path) return false;
+    return SaveTo(*path);
+}
+
+bool DocumentState::SaveTo(const std::string& path) {
+    if (auto message = SaveConfigFile(path, model_)) {
+        ShowMessage(host_, std::string(kSaveFailed) + "\n" + *message, kProgramTitle, MsgIcon::Warning);
+        return false;  // still modified; the old file is untouched
+    }
+    modified_ = false;
+    SetPathName(path);
+    return true;
+}
+
+void DocumentState::SetPathName(const std::string& path) {
+    pathName_ = path;
+    if (recent_.Add(path) && OnRecentFilesChanged) OnRecentFilesChanged();
+    SetTitle(DisplayNameOf(path));
+}
+
+void DocumentState::TitleChanged() {
+    if (OnTitleChanged) OnTitleChanged();
+}
+
+}  // namespace velt

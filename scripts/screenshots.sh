@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Draws the desktop program's windows offscreen into PNG files for review (default folder
+# build/screenshots): the main window with the large example open, and whatever else the picture
+# tool knows how to show.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=${1:-build/screenshots}
+cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target velt-app-shots VeltAbRioCfgAdpt
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+QT_QPA_PLATFORM=offscreen build/release/app/tools/velt-app-shots "$out" examples/large-plant.VeltAbRioAdpt
