@@ -72,15 +72,6 @@ void RunManualMap(RioModel& model, Host& host, std::string caption, std::array<M
     model.Listener().UpdateRootLabel();
 }
 
-MapColumn MakeColumn(const char* title, bool enabled, unsigned words, ClxSide side) {
-    MapColumn c;
-    c.Title = title;
-    c.Enabled = enabled;
-    c.Words = static_cast<uint8_t>(words);
-    c.Side = side;
-    return c;
-}
-
 }  // namespace
 
 void MapRackManually(RioModel& model, Host& host) {
@@ -91,14 +82,14 @@ void MapRackManually(RioModel& model, Host& host) {
     const bool monitored = model.RackGrpMask[ri] != model.RackActMask[ri];
     const bool active = model.RackActMask[ri] != 0;
     RioCfg& cfg = model.Cfg;
-    RunManualMap(
-        model, host, Format("Map Rack %02o Manually", static_cast<unsigned>(r)),
-        {MapTarget{MakeColumn("MonOut/ClxInput", true, kRackMapWords, ClxSide::Input), &cfg.MonOutMapTbl[ri]},
-         MapTarget{MakeColumn("MonInp/ClxInput", monitored, kRackMapWords, ClxSide::Input),
-                   &cfg.MonInpMapTbl[ri]},
-         MapTarget{MakeColumn("ActInp/ClxOutput", active, kRackMapWords, ClxSide::Output),
-                   &cfg.ActInpMapTbl[ri]}},
-        [&] { model.Listener().UpdateRackLabel(r); });
+    RunManualMap(model, host, Format("Map Rack %02o Manually", static_cast<unsigned>(r)),
+                 {MapTarget{MakeMapColumn("MonOut/ClxInput", true, kRackMapWords, ClxSide::Input),
+                            &cfg.MonOutMapTbl[ri]},
+                  MapTarget{MakeMapColumn("MonInp/ClxInput", monitored, kRackMapWords, ClxSide::Input),
+                            &cfg.MonInpMapTbl[ri]},
+                  MapTarget{MakeMapColumn("ActInp/ClxOutput", active, kRackMapWords, ClxSide::Output),
+                            &cfg.ActInpMapTbl[ri]}},
+                 [&] { model.Listener().UpdateRackLabel(r); });
 }
 
 void MapBtModuleManually(RioModel& model, Host& host) {
@@ -113,9 +104,10 @@ void MapBtModuleManually(RioModel& model, Host& host) {
         model, host,
         Format("Map BT Module R%02o G%u S%u Manually", static_cast<unsigned>(BtRack(i)),
                static_cast<unsigned>(BtGroup(i)), static_cast<unsigned>(BtSlot(i))),
-        {MapTarget{MakeColumn("MonBTW/ClxInput", true, BtwWords(rec), ClxSide::Input), &cfg.BtwMapTbl[ii]},
-         MapTarget{MakeColumn("MonBTR/ClxInput", !active, BtrWords(rec), ClxSide::Input), &cfg.BtrMapTbl[ii]},
-         MapTarget{MakeColumn("ActBTR/ClxOutput", active, BtrWords(rec), ClxSide::Output),
+        {MapTarget{MakeMapColumn("MonBTW/ClxInput", true, BtwWords(rec), ClxSide::Input), &cfg.BtwMapTbl[ii]},
+         MapTarget{MakeMapColumn("MonBTR/ClxInput", !active, BtrWords(rec), ClxSide::Input),
+                   &cfg.BtrMapTbl[ii]},
+         MapTarget{MakeMapColumn("ActBTR/ClxOutput", active, BtrWords(rec), ClxSide::Output),
                    &cfg.BtrMapTbl[ii]}},
         [&] { model.Listener().UpdateModuleLabel(i); });
 }

@@ -4,6 +4,15 @@
 
 namespace velt {
 
+MapColumn MakeMapColumn(std::string title, bool enabled, unsigned words, ClxSide side) {
+    MapColumn c;
+    c.Title = std::move(title);
+    c.Enabled = enabled;
+    c.Words = static_cast<uint8_t>(words);
+    c.Side = side;
+    return c;
+}
+
 CMapDlg::CMapDlg(const RioModel& model, std::string caption, std::array<MapColumn, kColumnCount> columns)
     : model_(model), caption_(std::move(caption)), columns_(std::move(columns)) {
     for (MapColumn& c : columns_) {

@@ -26,6 +26,9 @@ struct MapColumn {
     int SelectedOffset = -1;              // the selected item of the offset list, -1 for none
 };
 
+// A column that starts at block 0, offset 0.
+MapColumn MakeMapColumn(std::string title, bool enabled, unsigned words, ClxSide side);
+
 // State of the "Manual Map Assignment" dialog. It reads the occupancy of the model, in which the words
 // of the item's own entries have been released for the life of the dialog.
 class CMapDlg : public DialogState {

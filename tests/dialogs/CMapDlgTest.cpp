@@ -12,11 +12,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 MapColumn Col(bool enabled, unsigned words, ClxSide side, uint8_t block = 0, uint8_t offset = 0) {
-    MapColumn c;
-    c.Title = "T";
-    c.Enabled = enabled;
-    c.Words = static_cast<uint8_t>(words);
-    c.Side = side;
+    MapColumn c = MakeMapColumn("T", enabled, words, side);
     c.Block = block;
     c.Offset = offset;
     return c;
