@@ -34,6 +34,14 @@ class SilentHost : public Host {
     std::optional<std::string> ChooseSaveFile(const FileChooser&) override { return std::nullopt; }
 };
 
+QtMessageHandler previousHandler = nullptr;
+
+// The offscreen platform says this on every shown window; everything else gets through.
+void FilterMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.contains(QLatin1String("This plugin does not support propagateSizeHints()"))) return;
+    if (previousHandler) previousHandler(type, context, message);
+}
+
 bool Shoot(QDialog& dialog, const QString& dir, const char* name) {
     dialog.show();
     QApplication::processEvents();
@@ -55,6 +63,7 @@ MapColumn Column(const char* title, bool enabled, ClxSide side, uint8_t offset) 
 
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(FilterMessages);
     QApplication qtApp(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: velt-dialog-shots OUTDIR [TEMPLATESDIR]\n");
@@ -123,7 +132,7 @@ int main(int argc, char* argv[]) {
     }
     {
         CMapDlg state(model, "Map Rack 06 Manually",
-                      {Column("MonOut/ClxInput", true, ClxSide::Input, 0),
+                      {Column("MonOut/ClxInput", true, ClxSide::Input, 20),
                        Column("MonInp/ClxInput", true, ClxSide::Input, 30),
                        Column("ActInp/ClxOutput", false, ClxSide::Output, 0)});
         MapView view(state, nullptr, host);
