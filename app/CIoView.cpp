@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleFactory>
 
 #include "QtText.h"
 #include "icons/TreeIcons.h"
@@ -22,6 +23,11 @@ CIoView::CIoView(RioModel& model, QWidget* parent) : QTreeWidget(parent), model_
     setColumnCount(1);
     setHeaderHidden(true);
     setRootIsDecorated(true);
+    // Lines between the items and at the root: the classic style draws them, the desktop's may not.
+    if (QStyle* lined = QStyleFactory::create(QStringLiteral("Windows"))) {
+        lined->setParent(this);
+        setStyle(lined);
+    }
     setItemsExpandable(true);
     setDragEnabled(false);
     setIconSize(QSize(16, 16));
@@ -56,7 +62,7 @@ QTreeWidgetItem* CIoView::ItemOf(uint32_t tag) const {
 QTreeWidgetItem* CIoView::NewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, uint32_t tag, int icon) {
     QTreeWidgetItem* item = nullptr;
     if (parent == nullptr) {
-        item = new QTreeWidgetItem(this);
+        item = new QTreeWidgetItem();  // added to the tree once its children are in place
     } else if (after == nullptr) {
         item = new QTreeWidgetItem();
         parent->insertChild(0, item);
@@ -81,10 +87,13 @@ void CIoView::RebuildTree() {
     racks_.fill(nullptr);
     partialRacks_.fill(nullptr);
     modules_.fill(nullptr);
+    // The whole tree is built under a root that the widget does not know yet, so that no item's
+    // insertion or label reaches the view one by one.
     root_ = NewItem(nullptr, nullptr, kRootTag, kIconRoot);
     UpdateRootLabel();
     for (int q = 0; q < kRackQtrCount; ++q)
         if (model_.Cfg.RackTbl[static_cast<size_t>(q)] != 0) InsertPartialRackItem(q);
+    addTopLevelItem(root_);
     root_->setExpanded(true);
     setUpdatesEnabled(true);
 }

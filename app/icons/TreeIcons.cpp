@@ -111,8 +111,13 @@ QPixmap DrawTreeIcon(int index, int size) {
 }
 
 QIcon TreeIcon(int index) {
-    QIcon icon;
-    icon.addPixmap(DrawTreeIcon(index, 16));
-    icon.addPixmap(DrawTreeIcon(index, 32));
+    // Drawn once: a rebuild of the largest tree asks for an icon 1,324 times.
+    static std::array<QIcon, kTreeIconCount> icons;
+    if (index < 0 || index >= kTreeIconCount) return {};
+    QIcon& icon = icons[static_cast<size_t>(index)];
+    if (icon.isNull()) {
+        icon.addPixmap(DrawTreeIcon(index, 16));
+        icon.addPixmap(DrawTreeIcon(index, 32));
+    }
     return icon;
 }

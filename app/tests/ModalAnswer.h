@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <functional>
@@ -10,28 +12,28 @@
 
 namespace velt::apptest {
 
-// Answers the next modal window that opens: a timer polls for it and hands it to the handler, which
-// clicks, types or closes. Set it up before the call that opens the window. Seen() says whether a
-// modal window came at all.
+// Answers the modal windows that open while it lives: a timer polls for each new one and hands it to
+// the handler, which clicks, types or closes. Set it up before the call that opens the windows.
+// Seen() counts the windows that came.
 class ModalAnswer {
   public:
     explicit ModalAnswer(std::function<void(QWidget*)> handler) : handler_(std::move(handler)) {
-        timer_.setInterval(10);
+        timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == last_) return;
-            last_ = modal;
+            if (!modal || modal->property("velt.answered").toBool()) return;
+            modal->setProperty("velt.answered", true);
             ++seen_;
-            timer_.stop();
             handler_(modal);
         });
         timer_.start();
     }
+    ModalAnswer(const ModalAnswer&) = delete;
+    ModalAnswer& operator=(const ModalAnswer&) = delete;
 
     [[nodiscard]] int Seen() const { return seen_; }
-    [[nodiscard]] QString Text() const { return text_; }
 
-    // Clicks the message box's standard button, remembering its text.
+    // Clicks the standard button of every message box, remembering the last one's caption and text.
     static std::unique_ptr<ModalAnswer> Click(QMessageBox::StandardButton button, QString* text = nullptr,
                                               QString* caption = nullptr) {
         return std::make_unique<ModalAnswer>([button, text, caption](QWidget* w) {
@@ -46,12 +48,18 @@ class ModalAnswer {
         });
     }
 
+    // Types the path into a file chooser and accepts it.
+    static void ChooseFile(QWidget* w, const QString& path) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        if (!dialog) return;
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    }
+
   private:
     std::function<void(QWidget*)> handler_;
     QTimer timer_;
-    QWidget* last_ = nullptr;
     int seen_ = 0;
-    QString text_;
 };
 
 }  // namespace velt::apptest

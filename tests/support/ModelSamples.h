@@ -141,4 +141,22 @@ inline void LargestModel(RioModel& model) {
     for (int i = 0; i < kBtModCount; ++i) MapBtModule(model, i, true, nullptr);
 }
 
+// The largest network tree: every quarter of every rack a partial rack of its own (1 root, 63 racks,
+// 252 partial racks, 1008 module slots), quarters alternately monitored and active, a BT module at
+// every position, mapped where it still fits.
+inline void LargestTreeModel(RioModel& model) {
+    model.ResetConfig();
+    SetText(model.Cfg.VeltName, "LargestTree");
+    for (int r = 0; r < kRackCount; ++r)
+        for (int q = 0; q < 4; ++q) AddRack(model, r, q, q, (r + q) % 2 == 0);
+    for (int i = 0; i < kBtModCount; ++i) {
+        BtModRec& rec = model.BtMod(i);
+        rec.Flags = kBtDefined | (model.IsBtGroupActive(i) ? kBtActive : 0);
+        SetText(rec.Type, kLargestModelTypes[static_cast<size_t>(i) % kLargestModelTypes.size()]);
+        rec.BtrLen = static_cast<uint8_t>(i % 3);
+        rec.BtwLen = static_cast<uint8_t>((i + 1) % 3);
+    }
+    for (int i = 0; i < kBtModCount; ++i) MapBtModule(model, i, true, nullptr);
+}
+
 }  // namespace velt::test

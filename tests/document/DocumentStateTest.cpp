@@ -1,0 +1,225 @@
+#include "document/DocumentState.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "document/DocumentListener.h"
+#include "files/ConfigWriter.h"
+#include "model/RackEditing.h"
+#include "support/ModelSamples.h"
+#include "support/ScriptedHost.h"
+#include "support/TempDir.h"
+
+namespace velt {
+namespace {
+
+using test::ReadWholeFile;
+using test::ScriptedHost;
+using test::TempDir;
+
+// The document over a model, with the model's MarkModified routed to it as in the desktop program.
+class DocumentStateTest : public ::testing::Test {
+  protected:
+    DocumentStateTest() : settings(DefaultStartupSettings(VELT_SOURCE_DIR)) {
+        model->ResetConfig();
+        model->SetListener(&listener);
+        doc.OnTitleChanged = [this] { ++titleChanges; };
+    }
+    ~DocumentStateTest() override { model->SetListener(nullptr); }
+
+    void WriteFile(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+    // A saved configuration with one rack, as a file on disk.
+    std::string PlantFile(const std::string& name) {
+        RioModel plant;
+        plant.ResetConfig();
+        AddRack(plant, 3, 0, 1, false);
+        const std::string path = dir.File(name);
+        EXPECT_FALSE(SaveConfigFile(path, plant));
+        return path;
+    }
+
+    TempDir dir;
+    ScriptedHost host;
+    std::unique_ptr<RioModel> model = std::make_unique<RioModel>();
+    StartupSettings settings;
+    std::unique_ptr<BtModTpl> curTpl = std::make_unique<BtModTpl>();
+    RecentFileList recent;
+    DocumentState doc{host, *model, settings, *curTpl, recent};
+    ModelListener tree;
+    DocumentListener listener{tree, doc};
+    int titleChanges = 0;
+};
+
+TEST_F(DocumentStateTest, TitleFollowsModuleNameFileNameAndModifiedFlag) {
+    EXPECT_EQ("NoName - Untitled", doc.Title());
+    EXPECT_EQ("VeltAbRioCfgAdpt - NoName - Untitled", doc.WindowCaption());
+    model->MarkModified();
+    model->MarkModified();
+    EXPECT_EQ("NoName - Untitled *", doc.Title());
+
+    settings.ConnectedModuleName = "Line3";
+    host.SetSavePath(dir.File("Plant.VeltAbRioAdpt"));
+    ASSERT_TRUE(doc.OnSave());  // never saved: asks for a name
+    ASSERT_EQ(1u, host.choosers.size());
+    EXPECT_EQ("Save As", host.choosers[0].Title);
+    EXPECT_TRUE(host.choosers[0].ConfirmOverwrite);
+    EXPECT_EQ("VeltAbRioAdpt", host.choosers[0].DefaultExt);
+    EXPECT_EQ("Line3 - Plant.VeltAbRioAdpt", doc.Title());
+    EXPECT_FALSE(doc.IsModified());
+
+    model->MarkModified();
+    EXPECT_EQ("Line3 - Plant.VeltAbRioAdpt *", doc.Title());
+    ASSERT_TRUE(doc.OnSave());  // has a name: no chooser
+    EXPECT_EQ(1u, host.choosers.size());
+    EXPECT_EQ("Line3 - Plant.VeltAbRioAdpt", doc.Title());
+
+    settings.ConnectedModuleName = "Line4";
+    doc.RefreshTitle();
+    EXPECT_EQ("Line4 - Plant.VeltAbRioAdpt", doc.Title());
+    EXPECT_GT(titleChanges, 4);
+}
+
+TEST_F(DocumentStateTest, SaveQuestionOnNew) {
+    struct Case {
+        MsgAnswer Answer;
+        std::optional<std::string> SavePath;
+        bool NewDone;
+        bool FileWritten;
+    };
+    const Case cases[] = {
+        {MsgAnswer::Yes, "saved.VeltAbRioAdpt", true, true},
+        {MsgAnswer::Yes, std::nullopt, false, false},  // Save As cancelled: nothing happens
+        {MsgAnswer::No, std::nullopt, true, false},
+        {MsgAnswer::Cancel, std::nullopt, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Answer));
+        doc.SetUntitled();
+        AddRack(*model, 1, 0, 3, false);
+        model->MarkModified();
+        const std::string path = dir.File("saved.VeltAbRioAdpt");
+        std::filesystem::remove(path);
+        host.SetSavePath(c.SavePath ? std::optional(dir.File(*c.SavePath)) : std::nullopt);
+        host.Expect("VeltAbRioCfgAdpt", c.Answer);
+        EXPECT_EQ(c.NewDone, doc.OnNew());
+        EXPECT_EQ("Save changes to NoName - Untitled *?", host.asked.back().Text);
+        EXPECT_EQ(MsgButtons::YesNoCancel, host.asked.back().Buttons);
+        EXPECT_EQ(c.FileWritten, std::filesystem::exists(path));
+        EXPECT_EQ(c.NewDone, model->Cfg.RackTbl[4] == 0) << "the configuration is emptied only by a done New";
+        if (c.NewDone) {
+            EXPECT_EQ("NoName - Untitled", doc.Title());
+            EXPECT_FALSE(doc.IsModified());
+        }
+        model->ResetConfig();
+    }
+    EXPECT_TRUE(host.Done());
+}
+
+TEST_F(DocumentStateTest, OpeningANameThatDoesNotExistCreatesItAndMarksTheConfigurationModified) {
+    const std::string path = dir.File("new-line.VeltAbRioAdpt");
+    ASSERT_TRUE(doc.OpenFile(path));
+    EXPECT_TRUE(std::filesystem::is_regular_file(path));
+    EXPECT_EQ(0u, std::filesystem::file_size(path));
+    EXPECT_EQ("NoName - new-line.VeltAbRioAdpt *", doc.Title());
+    EXPECT_EQ(path, doc.PathName());
+    EXPECT_EQ(path, recent.Entries().front());
+    EXPECT_TRUE(host.asked.empty());
+}
+
+TEST_F(DocumentStateTest, AnExistingEmptyFileIsAnEmptyConfigurationNotModified) {
+    const std::string path = dir.File("empty.VeltAbRioAdpt");
+    WriteFile(path, "");
+    AddRack(*model, 2, 0, 3, false);
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::No);
+    ASSERT_TRUE(doc.OpenFile(path));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(0, model->Cfg.RackTbl[8]);
+    EXPECT_EQ("NoName - empty.VeltAbRioAdpt", doc.Title());
+}
+
+TEST_F(DocumentStateTest, AFileThatExistsButCannotBeReadIsLeftUntouched) {
+    const std::string folder = dir.File("a-folder.VeltAbRioAdpt");
+    std::filesystem::create_directory(folder);
+    const std::string fifo = dir.File("a-pipe.VeltAbRioAdpt");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    const std::string current = PlantFile("current.VeltAbRioAdpt");
+    ASSERT_TRUE(doc.OpenFile(current));
+    for (const std::string& path : {folder, fifo}) {
+        SCOPED_TRACE(path);
+        host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+        EXPECT_FALSE(doc.OpenFile(path));
+        EXPECT_EQ(0u, host.asked.back().Text.find("Failed to open document.\n" + path + ": "));
+        // Nothing was created, emptied or replaced, and the open document is as it was.
+        EXPECT_TRUE(path == folder ? std::filesystem::is_directory(path) : std::filesystem::is_fifo(path));
+        EXPECT_EQ(current, doc.PathName());
+        EXPECT_NE(0, model->Cfg.RackTbl[12]);
+    }
+    EXPECT_TRUE(host.Done());
+}
+
+TEST_F(DocumentStateTest, AFileOfAnotherFormatLeavesANewUntitledConfiguration) {
+    const std::string path = dir.File("other.VeltAbRioAdpt");
+    WriteFile(path, "Something else\r\n");
+    model->MarkModified();
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::No);       // the save question
+    host.Expect("Parse RIO Config File", MsgAnswer::Ok);  // the reader's own message
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    EXPECT_FALSE(doc.OpenFile(path));
+    EXPECT_EQ("Unexpected file format.", host.asked.back().Text);
+    EXPECT_EQ("NoName - Untitled", doc.Title());
+    EXPECT_EQ("", doc.PathName());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(recent.Entries().empty());
+    EXPECT_EQ("Something else\r\n", ReadWholeFile(path));
+    EXPECT_TRUE(host.Done());
+}
+
+TEST_F(DocumentStateTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
+    const std::string path = PlantFile("plant.VeltAbRioAdpt");
+    const std::string before = ReadWholeFile(path);
+    ASSERT_TRUE(doc.OpenFile(path));
+    model->MarkModified();
+    host.SetSavePath(dir.File("no-such-folder/plant.VeltAbRioAdpt"));
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    EXPECT_FALSE(doc.OnSaveAs());
+    EXPECT_EQ(0u, host.asked.back().Text.find("Failed to save document.\n"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ("NoName - plant.VeltAbRioAdpt *", doc.Title());
+    EXPECT_EQ(before, ReadWholeFile(path));
+}
+
+TEST_F(DocumentStateTest, RecentFilesMostRecentFirstAtMostTen) {
+    int changes = 0;
+    doc.OnRecentFilesChanged = [&changes] { ++changes; };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 12; ++i) {
+        paths.push_back(PlantFile("p" + std::to_string(i) + ".VeltAbRioAdpt"));
+        ASSERT_TRUE(doc.OpenFile(paths.back()));
+    }
+    ASSERT_EQ(10u, recent.Entries().size());
+    EXPECT_EQ(paths[11], recent.Entries()[0]);
+    EXPECT_EQ(paths[2], recent.Entries()[9]);
+    ASSERT_TRUE(doc.OpenFile(paths[5]));  // an entry already listed moves to the top
+    EXPECT_EQ(paths[5], recent.Entries()[0]);
+    EXPECT_EQ(paths[11], recent.Entries()[1]);
+    EXPECT_EQ(10u, recent.Entries().size());
+    EXPECT_EQ(13, changes);
+    ASSERT_TRUE(doc.OpenFile(paths[5]));  // already at the top: no change
+    EXPECT_EQ(13, changes);
+}
+
+TEST(RecentFileListTest, StoredEntriesAreCleanedOnLoad) {
+    RecentFileList list;
+    list.Assign({"/a", "", "/b", "/a", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j", "/k"});
+    const std::vector<std::string> expected = {"/a", "/b", "/c", "/d", "/e", "/f", "/g", "/h", "/i", "/j"};
+    EXPECT_EQ(expected, list.Entries());
+}
+
+}  // namespace
+}  // namespace velt
