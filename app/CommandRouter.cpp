@@ -5,6 +5,7 @@
 #include "CMainFrame.h"
 #include "CommandTable.h"
 #include "QtText.h"
+#include "commands/DialogCommands.h"
 #include "commands/MapCommands.h"
 #include "commands/RackCommands.h"
 #include "export/AliasExport.h"
@@ -125,6 +126,18 @@ bool CommandRouter::Run(int id) {
             break;
         case Cmd::DeleteBtModule:
             OnDeleteBtModule(model_, host_);
+            break;
+        case Cmd::ModuleProperties:
+            OnModuleProperties(model_, host_, settings_);
+            break;
+        case Cmd::IoModuleProperties:
+            OnIoModuleProperties(model_, host_, settings_, online_.CurTpl);
+            break;
+        case Cmd::MapRackManually:
+            MapRackManually(model_, host_);
+            break;
+        case Cmd::MapBtManually:
+            MapBtModuleManually(model_, host_);
             break;
         default:
             return false;

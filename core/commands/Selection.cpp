@@ -25,4 +25,11 @@ std::optional<int> SelectedBtModule(const RioModel& model) {
     return i;
 }
 
+std::optional<int> SelectedModuleSlot(const RioModel& model) {
+    const int i = TagIndex(model.SelItem);
+    if (TagKind(model.SelItem) != ItemKind::ModuleSlot || i >= kBtModCount) return std::nullopt;
+    if ((model.RackGrpMask[static_cast<size_t>(BtRack(i))] & (1u << BtGroup(i))) == 0) return std::nullopt;
+    return i;
+}
+
 }  // namespace velt

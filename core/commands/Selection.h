@@ -11,5 +11,7 @@ namespace velt {
 std::optional<int> SelectedRack(const RioModel& model);
 std::optional<int> SelectedPartialRack(const RioModel& model);
 std::optional<int> SelectedBtModule(const RioModel& model);
+// A module slot of a configured I/O group, discrete or holding a BT module.
+std::optional<int> SelectedModuleSlot(const RioModel& model);
 
 }  // namespace velt

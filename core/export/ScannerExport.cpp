@@ -11,9 +11,6 @@
 namespace velt {
 namespace {
 
-constexpr size_t kBtwTimeOffset = 10;  // BtDiagTbl record: BTW update time in ms
-constexpr size_t kBtrTimeOffset = 18;  // BtDiagTbl record: BTR update time in ms
-
 // The baud texts exist for the indexes 0-3 only; any other index (outside input from the module) is
 // written as "Auto", so the scanner detects the rate itself.
 const char* BaudText(uint32_t baud) {
@@ -78,8 +75,8 @@ class ScannerBuilder {
             if (auto m = ReadBtData(c_.Link, static_cast<uint16_t>(i * kBtDataMaxWords), kBtDataMaxWords, btw,
                                     kBtDataAreaBtw))
                 return Fail(*m, "BTW Data Read Error");
-            if (tpl.BtrLen > 0) btrTime = GetLe16(diag, kBtrTimeOffset).value_or(0);
-            if (tpl.BtwLen > 0) btwTime = GetLe16(diag, kBtwTimeOffset).value_or(0);
+            if (tpl.BtrLen > 0) btrTime = GetLe16(diag, kBtDiagBtrTime).value_or(0);
+            if (tpl.BtwLen > 0) btwTime = GetLe16(diag, kBtDiagBtwTime).value_or(0);
         }
 
         out_ += Format(", BtrLen=%2u, BtwLen=%2u, BtrTme=%5u, BtwTme=%5u", unsigned{tpl.BtrLen},

@@ -15,6 +15,13 @@ inline constexpr size_t kClxUseSize = static_cast<size_t>(kBlockCount) * kBlockW
 
 using GlobalDiagBlock = std::array<uint8_t, kGlobalDiagSize>;
 using BtDiagRec = std::array<uint8_t, kBtDiagRecSize>;
+// Places in a BtDiagTbl record of what the module heard of a BT slot: BTW lengths (smallest, largest),
+// BTR length, and the 16-bit update times in ms.
+inline constexpr size_t kBtDiagBtwMin = 0;
+inline constexpr size_t kBtDiagBtwMax = 1;
+inline constexpr size_t kBtDiagBtr = 2;
+inline constexpr size_t kBtDiagBtwTime = 10;
+inline constexpr size_t kBtDiagBtrTime = 18;
 using ClxUseTable = std::array<uint8_t, kClxUseSize>;  // one byte per word: 1 used, 0 free
 
 // The one configuration model: the image, the tables derived from it, what was read from the module,

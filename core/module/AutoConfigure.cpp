@@ -24,8 +24,8 @@ void DefineHeardBtModule(RioModel& model, int i) {
     BtModRec& rec = model.BtMod(i);
     rec.Type.fill('\0');
     std::memcpy(rec.Type.data(), "BT-Module", 9);
-    rec.BtrLen = diag[2];  // BTR length heard
-    rec.BtwLen = diag[1];  // largest BTW length heard
+    rec.BtrLen = diag[kBtDiagBtr];
+    rec.BtwLen = diag[kBtDiagBtwMax];  // the largest BTW length heard
     rec.Flags = kBtDefined;
 }
 

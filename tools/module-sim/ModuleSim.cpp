@@ -11,11 +11,6 @@
 namespace velt::sim {
 namespace {
 
-constexpr size_t kBtDiagBtwMin = 0;
-constexpr size_t kBtDiagBtwMax = 1;
-constexpr size_t kBtDiagBtr = 2;
-constexpr size_t kBtDiagBtwTime = 10;
-constexpr size_t kBtDiagBtrTime = 18;
 constexpr size_t kHeardBtMaskOffset = 60;
 
 struct NamedCommand {
