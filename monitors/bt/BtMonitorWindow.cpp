@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -83,9 +84,13 @@ BtMonitorWindow::BtMonitorWindow(const MonitorArgs& args, QWidget* parent)
         for (int c = 0; c < kWordColumns; ++c)
             words_->item(i, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
+    // Every column as wide as its widest value; the table just wide enough for them.
     words_->resizeColumnsToContents();
-    words_->horizontalHeader()->setStretchLastSection(true);
-    int tableWidth = words_->verticalHeader()->sizeHint().width() + 40;
+    for (int c = 0; c < kWordColumns; ++c) words_->setColumnWidth(c, words_->columnWidth(c) + 12);
+    words_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    words_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    int tableWidth = 2 * words_->frameWidth() + words_->verticalHeader()->sizeHint().width() +
+                     words_->verticalScrollBar()->sizeHint().width();
     for (int c = 0; c < kWordColumns; ++c) tableWidth += words_->columnWidth(c);
     words_->setMinimumWidth(tableWidth);
     auto* wordsBox = new QGroupBox(QStringLiteral("BTW data words"));
@@ -95,13 +100,13 @@ BtMonitorWindow::BtMonitorWindow(const MonitorArgs& args, QWidget* parent)
     auto* central = new QWidget;
     auto* layout = new QHBoxLayout(central);
     layout->addLayout(leftColumn, 1);
-    layout->addWidget(wordsBox, 1);
+    layout->addWidget(wordsBox, 0);
     setCentralWidget(central);
 
     status_ = new QLabel(Text(ConnectingText(args.Address, args.Port)));
     status_->setObjectName(QStringLiteral("statusText"));
     statusBar()->addWidget(status_, 1);
-    resize(860, 620);
+    resize(900, 640);
 
     const uint16_t idx = args.BtModIdx;
     auto session = std::make_shared<MonitorSession>(

@@ -8,6 +8,11 @@ namespace {
 
 const QColor kBtwColor(30, 110, 200);
 const QColor kBtrColor(210, 90, 30);
+const QString kBtwName = QStringLiteral("BTW update time");
+const QString kBtrName = QStringLiteral("BTR update time");
+constexpr int kMargin = 6;
+constexpr int kLegendLine = 18;  // the coloured stroke before a name
+constexpr int kLegendGap = 16;   // between the two entries
 
 }  // namespace
 
@@ -15,6 +20,19 @@ TrendWidget::TrendWidget(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("updateTrend"));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
+}
+
+QSize TrendWidget::minimumSizeHint() const {
+    // The legend must fit on one line under the plot.
+    const QFontMetrics fm = fontMetrics();
+    const int legend =
+        2 * (kLegendLine + 6) + fm.horizontalAdvance(kBtwName) + kLegendGap + fm.horizontalAdvance(kBtrName);
+    return {2 * kMargin + fm.horizontalAdvance(QStringLiteral("000 ms")) + 4 + legend, 8 * fm.height()};
+}
+
+QSize TrendWidget::sizeHint() const {
+    const QSize min = minimumSizeHint();
+    return {min.width() + 40, min.height() * 2};
 }
 
 void TrendWidget::Add(TrendHistory::Sample sample) {
@@ -27,7 +45,7 @@ void TrendWidget::paintEvent(QPaintEvent* /*event*/) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QFontMetrics fm = fontMetrics();
     const int top = history_.ScaleTop();
-    const int margin = 6;
+    const int margin = kMargin;
     const int left = margin + fm.horizontalAdvance(QString::number(top) + QStringLiteral(" ms")) + 4;
     const int legendHeight = fm.height() + 4;
     const QRect plot(left, margin + fm.height() / 2, width() - left - margin,
@@ -73,13 +91,12 @@ void TrendWidget::paintEvent(QPaintEvent* /*event*/) {
     // Legend under the plot.
     int x = plot.left();
     const int y = plot.bottom() + 4 + fm.height() / 2 + 2;
-    for (const auto& [name, color] : {std::pair{QStringLiteral("BTW update time"), kBtwColor},
-                                      std::pair{QStringLiteral("BTR update time"), kBtrColor}}) {
+    for (const auto& [name, color] : {std::pair{kBtwName, kBtwColor}, std::pair{kBtrName, kBtrColor}}) {
         painter.setPen(QPen(color, 3));
-        painter.drawLine(x, y, x + 18, y);
+        painter.drawLine(x, y, x + kLegendLine, y);
         painter.setPen(palette().color(QPalette::Text));
-        painter.drawText(QPoint(x + 24, y + fm.ascent() / 2 - 1), name);
-        x += 24 + fm.horizontalAdvance(name) + 16;
+        painter.drawText(QPoint(x + kLegendLine + 6, y + fm.ascent() / 2 - 1), name);
+        x += kLegendLine + 6 + fm.horizontalAdvance(name) + kLegendGap;
     }
 }
 

@@ -17,8 +17,8 @@ class TrendWidget : public QWidget {
     void Add(TrendHistory::Sample sample);
     [[nodiscard]] const TrendHistory& History() const { return history_; }
 
-    [[nodiscard]] QSize sizeHint() const override { return {360, 220}; }
-    [[nodiscard]] QSize minimumSizeHint() const override { return {240, 150}; }
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] QSize minimumSizeHint() const override;
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTableWidget>
@@ -51,6 +52,7 @@ DiagMonitorWindow::DiagMonitorWindow(const MonitorArgs& args, QWidget* parent)
     interval_->setSuffix(QStringLiteral(" ms"));
     interval_->setValue(args.IntervalMs);
     auto* top = new QFormLayout;
+    top->setFieldGrowthPolicy(QFormLayout::FieldsStayAtSizeHint);
     top->addRow(QStringLiteral("Module:"),
                 new QLabel(QStringLiteral("%1 port %2").arg(Text(FormatIpv4(args.Address))).arg(args.Port)));
     top->addRow(QStringLiteral("Detected baud:"), baud_);
@@ -77,17 +79,27 @@ DiagMonitorWindow::DiagMonitorWindow(const MonitorArgs& args, QWidget* parent)
                            QStringLiteral("Change")},
                           QStringLiteral("counterTable"));
     counters_->verticalHeader()->hide();
-    counters_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    counters_->horizontalHeader()->setStretchLastSection(true);
+    // Wide enough for the widest value of each column, so that nothing is cut off and no scroll bar
+    // appears across.
+    const QFontMetrics fm = counters_->fontMetrics();
+    const QString widest[] = {QStringLiteral("Offset"), QStringLiteral("0xFFFF"), QStringLiteral("Decimal"),
+                              QStringLiteral("-32768")};
+    int countersWidth = 2 * counters_->frameWidth() + counters_->verticalScrollBar()->sizeHint().width();
+    for (int c = 0; c < kCounterColumns; ++c) {
+        counters_->setColumnWidth(c, fm.horizontalAdvance(widest[c]) + 16);
+        countersWidth += counters_->columnWidth(c);
+    }
+    counters_->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    counters_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    counters_->setMinimumWidth(countersWidth);
     for (int i = 0; i < kCounterWords; ++i) SetCell(counters_, i, kOffsetColumn, QString::number(2 * i));
     auto* counterBox = new QGroupBox(QStringLiteral("Counter words (bytes 0-59)"));
     auto* counterLayout = new QVBoxLayout(counterBox);
     counterLayout->addWidget(counters_);
-    counters_->setMinimumWidth(240);
 
     auto* tables = new QHBoxLayout;
-    tables->addWidget(heardBox, 3);
-    tables->addWidget(counterBox, 2);
+    tables->addWidget(heardBox, 1);
+    tables->addWidget(counterBox, 0);
 
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);

@@ -13,7 +13,7 @@ void TrendHistory::Add(Sample sample) {
 int TrendHistory::ScaleTop() const {
     int top = 0;
     for (const Sample& s : samples_) top = std::max({top, int{s.BtwMs}, int{s.BtrMs}});
-    return (top / 10 + 1) * 10;
+    return (top / 20 + 1) * 20;
 }
 
 }  // namespace velt::mon

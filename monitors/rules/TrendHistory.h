@@ -14,14 +14,14 @@ class TrendHistory {
         uint16_t BtrMs;
     };
 
-    explicit TrendHistory(size_t capacity = 120) : capacity_(capacity) {}
+    explicit TrendHistory(size_t capacity = 60) : capacity_(capacity) {}
 
     // Adds a sample; the oldest goes when the history is full.
     void Add(Sample sample);
     [[nodiscard]] const std::deque<Sample>& Samples() const { return samples_; }
     [[nodiscard]] size_t Capacity() const { return capacity_; }
-    // The top of the vertical scale: the smallest multiple of 10 above every sample, so
-    // that no line runs along the top edge.
+    // The top of the vertical scale: the smallest multiple of 20 above every sample, so
+    // that no line runs along the top edge and the quarter marks are whole multiples of 5.
     [[nodiscard]] int ScaleTop() const;
 
   private:

@@ -112,7 +112,7 @@ TEST(WordFormat, ThreeFormsAndChanges) {
 
 TEST(TrendHistory, KeepsTheNewestAndScalesAboveThem) {
     TrendHistory h(3);
-    EXPECT_EQ(10, h.ScaleTop());
+    EXPECT_EQ(20, h.ScaleTop());
     for (const uint16_t t : std::initializer_list<uint16_t>{20, 25, 30, 35})
         h.Add({t, static_cast<uint16_t>(t / 5)});
     ASSERT_EQ(3u, h.Samples().size());
@@ -120,7 +120,7 @@ TEST(TrendHistory, KeepsTheNewestAndScalesAboveThem) {
     EXPECT_EQ(35, h.Samples().back().BtwMs);
     EXPECT_EQ(40, h.ScaleTop());
     h.Add({5, 40});
-    EXPECT_EQ(50, h.ScaleTop());  // 40 sits below the top, not on it
+    EXPECT_EQ(60, h.ScaleTop());  // 40 sits below the top, not on it
 }
 
 }  // namespace

@@ -15,20 +15,21 @@
 
 namespace {
 
-constexpr int kReadForMs = 4000;  // long enough for several reads and a trend
+constexpr int kDiagReadMs = 3000;  // a few reads, so that changes are marked
+constexpr int kBtReadMs = 15000;   // 30 reads for the trend
 
 // Lets the window read for a while; false when it never got connected.
-bool ReadForAWhile(QWidget& window) {
+bool ReadForAWhile(QWidget& window, int readMs) {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < kReadForMs) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (timer.elapsed() < readMs) QApplication::processEvents(QEventLoop::AllEvents, 50);
     const auto* status = window.findChild<QLabel*>(QStringLiteral("statusText"));
     return status != nullptr && status->text().startsWith(QStringLiteral("Connected"));
 }
 
-bool Shoot(QWidget& window, const QString& path) {
+bool Shoot(QWidget& window, const QString& path, int readMs) {
     window.show();
-    if (!ReadForAWhile(window)) {
+    if (!ReadForAWhile(window, readMs)) {
         std::cerr << "velt-monitor-shots: " << window.windowTitle().toStdString() << " did not connect\n";
         return false;
     }
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
     // One after the other: the module serves one connection at a time.
     {
         velt::mon::DiagMonitorWindow diag(args);
-        if (!Shoot(diag, out.filePath(QStringLiteral("diag-monitor.png")))) return 1;
+        if (!Shoot(diag, out.filePath(QStringLiteral("diag-monitor.png")), kDiagReadMs)) return 1;
     }
     velt::mon::BtMonitorWindow bt(args);
-    return Shoot(bt, out.filePath(QStringLiteral("bt-monitor.png"))) ? 0 : 1;
+    return Shoot(bt, out.filePath(QStringLiteral("bt-monitor.png")), kBtReadMs) ? 0 : 1;
 }

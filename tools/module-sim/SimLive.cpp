@@ -19,7 +19,9 @@ constexpr uint16_t kDefaultUpdateMs = 20;
 
 // Counts per second of the module's counters, word by word: traffic counters run fast, retry and error
 // counters creep, some stay still.
-constexpr double kCounterRates[] = {50.0, 48.0, 12.0, 0.5, 0.0, 3.0, 0.1, 0.0, 25.0, 1.0};
+constexpr double kCounterRates[] = {50.0, 48.0, 12.0, 0.5, 0.0,  3.0, 0.1, 0.0,  25.0, 1.0,
+                                    0.0,  7.0,  0.2,  0.0, 40.0, 0.0, 2.0, 0.05, 0.0,  9.0,
+                                    0.0,  0.0,  33.0, 0.3, 0.0,  5.0, 0.0, 18.0, 0.02};
 
 // A small hash that gives every (module, tick) its own jitter without keeping a generator's state.
 uint32_t Mix(uint32_t a, uint32_t b) {
