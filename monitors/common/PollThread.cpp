@@ -18,6 +18,15 @@ PollThread::~PollThread() {
     thread_.join();
 }
 
+void PollThread::SetInterval(int intervalMs) {
+    {
+        std::lock_guard lock(mutex_);
+        intervalMs_ = intervalMs;
+        wake_ = true;
+    }
+    stopCv_.notify_all();
+}
+
 void PollThread::Run() {
     for (;;) {
         PollResult result = poll_();
@@ -25,8 +34,10 @@ void PollThread::Run() {
         QMetaObject::invokeMethod(
             this, [this, r = std::move(result)] { Q_EMIT Polled(r); }, Qt::QueuedConnection);
         std::unique_lock lock(mutex_);
-        if (stopCv_.wait_for(lock, std::chrono::milliseconds(intervalMs_.load()), [this] { return stop_; }))
-            return;
+        stopCv_.wait_for(lock, std::chrono::milliseconds(intervalMs_.load()),
+                         [this] { return stop_ || wake_; });
+        if (stop_) return;
+        wake_ = false;
     }
 }
 

@@ -26,8 +26,8 @@ class PollThread : public QObject {
     PollThread(const PollThread&) = delete;
     PollThread& operator=(const PollThread&) = delete;
 
-    // Takes effect after the current wait.
-    void SetInterval(int intervalMs) { intervalMs_ = intervalMs; }
+    // Ends the current wait, so that a shorter interval applies at once.
+    void SetInterval(int intervalMs);
     [[nodiscard]] int Interval() const { return intervalMs_; }
 
   Q_SIGNALS:
@@ -41,6 +41,7 @@ class PollThread : public QObject {
     std::mutex mutex_;
     std::condition_variable stopCv_;
     bool stop_ = false;
+    bool wake_ = false;
     std::thread thread_;
 };
 

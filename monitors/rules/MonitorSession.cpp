@@ -58,6 +58,9 @@ ErrorText ReadBtReading(ModuleLink& link, uint16_t btModIdx, std::vector<uint8_t
 std::string StatusLineText(const PollResult& result, uint32_t address, uint16_t port) {
     if (result.Connected)
         return Format("Connected to %s, module %s", Where(address, port).c_str(), result.ModuleName.c_str());
+    if (!result.ModuleName.empty())
+        return Format("Reading from %s, module %s, failed: %s - trying again", Where(address, port).c_str(),
+                      result.ModuleName.c_str(), result.Error.value_or("no answer").c_str());
     return Format("Not connected to %s: %s - trying again", Where(address, port).c_str(),
                   result.Error.value_or("no answer").c_str());
 }

@@ -3,6 +3,7 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTest>
 #include <fstream>
@@ -111,6 +112,34 @@ TEST(BtMonitorWindow, ShowsWordsInThreeFormsAndTheUpdateTimes) {
     }
     EXPECT_GE(btw.size(), 2u);
     EXPECT_NEAR(20, *btw.begin(), 5);
+}
+
+TEST(DiagMonitorWindow, ShorterIntervalAppliesAtOnce) {
+    test::SimProcess sim({"--live", "--port", "0"});
+    ASSERT_TRUE(sim.Ready()) << sim.Err();
+    MonitorArgs args = ArgsFor(sim.Port());
+    args.IntervalMs = kMaxIntervalMs;
+    DiagMonitorWindow w(args);
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return Connected(w); })) << Status(w).toStdString();
+    const QString first = Cell(w, "counterTable", 1, 2);
+    auto* interval = w.findChild<QSpinBox*>(QStringLiteral("intervalSpin"));
+    ASSERT_EQ(kMaxIntervalMs, interval->value());
+    interval->setValue(kMinIntervalMs);
+    // Without the change the next read would come a minute later, long after this wait gives up.
+    EXPECT_TRUE(WaitFor([&] { return Cell(w, "counterTable", 1, 2) != first; }));
+}
+
+TEST(DiagMonitorWindow, StatusLineShowsTheModulesMessage) {
+    test::SimProcess sim({"--live", "--port", "0", "--status", "ReadGlobalDiag:0x0500"});
+    ASSERT_TRUE(sim.Ready()) << sim.Err();
+    DiagMonitorWindow w(ArgsFor(sim.Port()));
+    w.show();
+    ASSERT_TRUE(WaitFor([&] { return Status(w).contains(QStringLiteral("VELT Busy")); }))
+        << Status(w).toStdString();
+    EXPECT_TRUE(Status(w).startsWith(QStringLiteral("Reading from 127.0.0.1:")));
+    EXPECT_TRUE(Status(w).contains(QStringLiteral("module VELT-SIM, failed: VELT Busy - trying again")));
+    EXPECT_EQ(QStringLiteral("-"), w.findChild<QLabel*>(QStringLiteral("baudLabel"))->text());
 }
 
 // The simulator is stopped under a reading window and started again on the same port; the window
