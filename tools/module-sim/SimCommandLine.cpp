@@ -49,6 +49,8 @@ std::string SimUsageText() {
            "  --stored-config FILE  hold the image of this configuration file\n"
            "  --templates DIR       BT module templates for reading those files\n"
            "                        (default: Templates beside the program)\n"
+           "  --live                let the plant move: counters count, BTW words and update times\n"
+           "                        of the heard BT modules change over time\n"
            "Faults (CMD is a command name such as ReadRioCfg, or its number):\n"
            "  --status CMD:CODE     answer CMD with this status code instead of doing it\n"
            "  --no-answer CMD       never answer CMD\n"
@@ -66,6 +68,10 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         const std::string& opt = args[i];
         if (opt == "-h" || opt == "--help") {
             out.Help = true;
+            continue;
+        }
+        if (opt == "--live") {
+            out.Live = true;
             continue;
         }
         static const std::set<std::string> kValueOptions = {

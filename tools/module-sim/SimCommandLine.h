@@ -18,6 +18,7 @@ struct SimCommandLine {
     std::string TemplatesDir;      // for reading those files; empty: "Templates" beside the program
     SimIdentity Identity;
     SimFaults Faults;
+    bool Live = false;  // the heard plant moves (counters, BTW words, update times)
     bool Help = false;
 };
 

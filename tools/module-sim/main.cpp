@@ -10,6 +10,7 @@
 #include "ModuleSim.h"
 #include "SimCommandLine.h"
 #include "SimConfigFiles.h"
+#include "SimLive.h"
 #include "SimServer.h"
 
 namespace {
@@ -86,8 +87,11 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
 
+    std::unique_ptr<LiveTicker> live;
+    if (cl.Live) live = std::make_unique<LiveTicker>(server, sim);
     std::cout << "listening on " << cl.BindAddress << ":" << server.Port() << std::endl;
     server.Run();
+    live.reset();
     g_server = nullptr;
     return 0;
 }
