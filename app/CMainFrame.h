@@ -15,6 +15,7 @@
 #include "templates/BtModTpl.h"
 
 class CIoView;
+class HelpController;
 class CommandRouter;
 namespace velt {
 class DocumentState;
@@ -41,6 +42,7 @@ class CMainFrame : public QMainWindow {
     CIoView& View() { return *view_; }
     CommandActions& Actions() { return *actions_; }
     QToolBar& ToolBar() { return *toolBar_; }
+    HelpController& Help() { return *help_; }
     [[nodiscard]] QMenu* RecentFilesMenuOwner() const { return fileMenu_; }
 
     // Runs a command as the menus do; false for an id no route knows.
@@ -51,6 +53,7 @@ class CMainFrame : public QMainWindow {
     void ToggleToolbar();
     void ToggleStatusBar();
     void ShowAbout();
+    // Help Topics, F1 and What's This mode.
     void ShowHelp(int id);
     void ShowStatus(const QString& text);
     void RefreshRecentFiles();
@@ -77,9 +80,9 @@ class CMainFrame : public QMainWindow {
     QtHost host_;
     CIoView* view_ = nullptr;
     CommandActions* actions_ = nullptr;
+    HelpController* help_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
-    QAction* recentAnchor_ = nullptr;
     QList<QAction*> recentActions_;
     velt::DocumentState* doc_ = nullptr;
     std::unique_ptr<velt::DocumentListener> listener_;
