@@ -98,8 +98,9 @@ void HelpWindow::FindOnPage() {
     }
 }
 
-void HelpWindow::MarkCurrentPage() {
-    const QString file = browser_->source().fileName();
+void HelpWindow::MarkCurrentPage(const QUrl& url) {
+    const QString file = url.fileName();
     for (int i = 0; i < contents_->count(); ++i)
-        if (contents_->item(i)->data(kFileRole).toString() == file) contents_->setCurrentRow(i);
+        if (contents_->item(i)->data(kFileRole).toString() == file)
+            contents_->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QUrl>
 #include <QWidget>
 
 class QLineEdit;
@@ -27,7 +28,7 @@ class HelpWindow : public QWidget {
   private:
     void Filter(const QString& text);
     void FindOnPage();
-    void MarkCurrentPage();
+    void MarkCurrentPage(const QUrl& url);
 
     QListWidget* contents_ = nullptr;
     QLineEdit* search_ = nullptr;

@@ -168,6 +168,11 @@ TEST_F(HelpTest, HelpTopicsShowsContentsAndSearch) {
     QTest::mouseClick(help->Contents().viewport(), Qt::LeftButton, {},
                       help->Contents().visualItemRect(help->Contents().item(1)).center());
     EXPECT_EQ(QStringLiteral("tree.html"), help->CurrentTopic());
+    // A page opened by a link or by F1 is marked in the contents as well.
+    help->ShowTopic(QStringLiteral("exports.html#scanner"));
+    ASSERT_EQ(1, help->Contents().selectedItems().size());
+    EXPECT_EQ(QStringLiteral("Exports"), help->Contents().selectedItems().front()->text())
+        << help->CurrentTopic().toStdString() << " row " << help->Contents().currentRow();
 }
 
 }  // namespace
