@@ -31,7 +31,7 @@ const std::vector<DialogHelp> kDialogs = {
      {{"veltName", "The module's name (at most 31 characters). It appears in the root item and in the title."},
       {"baudRate", "The baud rate of the Remote I/O network: 57k, 115k, 230k, or Auto to let the module find it."},
       {"clrActInp", "When checked, the module clears the active inputs it supplies while the controller is in program mode."},
-      {"velt2", "Check for a second-generation module. Kept in the program's settings, not in the file."}}},
+      {"velt2", "Check for a second-generation module. Not saved in the configuration file."}}},
     {"CModCfgDlg", "dialogs.html#io-module-properties",
      "What sits in this slot: discrete I/O only, or a BT module of a template's type with its lengths.",
      {{"moduleType", "Discrete, or the type of the block-transfer module in this slot (one per template file)."},
