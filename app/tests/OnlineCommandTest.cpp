@@ -1,6 +1,6 @@
 // The online commands of the real window against velt-module-sim. The program always talks to the
 // module's port, so each simulator listens on that port at a loopback address of its own.
-#include <QFileDialog>
+#include <QFile>
 #include <QFileInfo>
 #include <QStatusBar>
 #include <QTest>
@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "ModalAnswer.h"
+#include "model/FindUnmapped.h"
 #include "model/TreeLabels.h"
 #include "module/ZmrAppCmd.h"
 #include "support/SimProcess.h"
@@ -105,24 +106,29 @@ TEST_F(OnlineCommandTest, UploadAsksToSaveAChangedConfigurationFirst) {
         EXPECT_TRUE(text.contains(QStringLiteral("Save changes"))) << text.toStdString();
         EXPECT_EQ(c.Uploaded, Model().Cfg.RackTbl[0] != 0);
     }
-    // Yes saves first: an untitled configuration asks for its file name, and the upload follows.
+    // Yes saves first (here to the file the configuration came from), and the upload follows.
     changedNew();
     const QString saved = TempPath(QStringLiteral("saved.VeltAbRioAdpt"));
-    std::unique_ptr<ModalAnswer> chooser;
-    auto yes = std::make_unique<ModalAnswer>([&](QWidget* box) {
-        chooser = std::make_unique<ModalAnswer>([&](QWidget* dialog) {
-            auto* files = qobject_cast<QFileDialog*>(dialog);
-            ASSERT_NE(nullptr, files);
-            files->selectFile(saved);
-            static_cast<QDialog*>(files)->accept();  // QFileDialog::accept checks the name
-        });
-        qobject_cast<QMessageBox*>(box)->button(QMessageBox::Yes)->click();
-    });
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"), saved));
+    {
+        auto no = ModalAnswer::Click(QMessageBox::No);
+        ASSERT_TRUE(Doc().OpenFile(saved.toStdString()));
+    }
+    {
+        auto clear = ModalAnswer::Click(QMessageBox::Yes);
+        Trigger(Cmd::ClearAllMaps);  // a change that the saved file shows: no Map lines
+    }
+    QString text;
+    auto yes = ModalAnswer::Click(QMessageBox::Yes, &text);
     ClickToolButton(Cmd::Upload);
-    ASSERT_NE(nullptr, chooser);
-    EXPECT_EQ(1, chooser->Seen());
-    EXPECT_TRUE(QFileInfo::exists(saved));
-    EXPECT_NE(0, Model().Cfg.RackTbl[0]);
+    EXPECT_EQ(1, yes->Seen());
+    EXPECT_TRUE(text.contains(QStringLiteral("saved.VeltAbRioAdpt"))) << text.toStdString();
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    EXPECT_TRUE(content.contains("BtMod"));
+    EXPECT_FALSE(content.contains("Map")) << "the change was saved before the upload";
+    EXPECT_FALSE(FindUnmapped(Model()).has_value()) << "the module's mapped configuration came in";
 }
 
 TEST_F(OnlineCommandTest, MonitorWithoutItsProgramSaysSoInTheStatusBar) {
