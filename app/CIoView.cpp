@@ -7,6 +7,7 @@
 #include <QStyleFactory>
 
 #include "QtText.h"
+#include "help/HelpTopics.h"
 #include "icons/TreeIcons.h"
 #include "model/ItemTag.h"
 #include "model/TreeLabels.h"
@@ -70,6 +71,7 @@ QTreeWidgetItem* CIoView::NewItem(QTreeWidgetItem* parent, QTreeWidgetItem* afte
         item = new QTreeWidgetItem(parent, after);
     }
     item->setData(0, kTagRole, tag);
+    item->setData(0, Qt::WhatsThisRole, help::TreeItemWhatsThis(TagKind(tag)));
     SetIcon(item, icon);
     return item;
 }

@@ -3,15 +3,16 @@
 #include <QCloseEvent>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QWhatsThis>
 
 #include "CAboutDlg.h"
 #include "CIoView.h"
 #include "CommandRouter.h"
+#include "LockKeyPanes.h"
 #include "QtText.h"
 #include "commands/ItemActions.h"
 #include "document/DocumentListener.h"
 #include "document/DocumentState.h"
+#include "help/HelpController.h"
 #include "icons/TreeIcons.h"
 #include "online/OnlineRunner.h"
 
@@ -41,6 +42,7 @@ CMainFrame::CMainFrame(StartupSettings& settings, uint16_t modulePort)
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    help_ = new HelpController(this);
     host_.OnProgress = [this](const QString& text) { ShowStatus(text); };
 
     // The restored rectangle of the last run; neither limited in size nor moved onto the screen.
@@ -92,7 +94,6 @@ void CMainFrame::BuildMenus() {
     }
     actions_->Action(Cmd::ViewToolbar)->setCheckable(true);
     actions_->Action(Cmd::ViewStatusBar)->setCheckable(true);
-    recentAnchor_ = fileMenu_->addSeparator();
 }
 
 void CMainFrame::BuildToolBar() {
@@ -116,16 +117,7 @@ void CMainFrame::BuildToolBar() {
 void CMainFrame::BuildStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("statusBar"));
-    for (const char* key : {"CAP", "NUM", "SCRL"}) {
-        auto* pane = new QLabel(QString::fromLatin1(key), bar);
-        pane->setObjectName(QStringLiteral("pane") + QString::fromLatin1(key));
-        pane->setAlignment(Qt::AlignCenter);
-        pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance(QStringLiteral("SCRL")) + 10);
-        // The lock state of the keyboard is not known to the program on every platform: the indicator
-        // stays greyed.
-        pane->setEnabled(false);
-        bar->addPermanentWidget(pane);
-    }
+    new LockKeyPanes(*bar);
     connect(bar, &QStatusBar::messageChanged, this, [bar](const QString& text) {
         if (text.isEmpty()) bar->showMessage(IdleStatusText());
     });
@@ -159,7 +151,19 @@ void CMainFrame::ShowAbout() {
 }
 
 void CMainFrame::ShowHelp(int id) {
-    if (id == Cmd::ContextHelp) QWhatsThis::enterWhatsThisMode();
+    switch (id) {
+        case Cmd::HelpTopics:
+            help_->ShowContents();
+            break;
+        case Cmd::Help:
+            help_->ShowForFocus();
+            break;
+        case Cmd::ContextHelp:
+            help_->EnterWhatsThis();
+            break;
+        default:
+            break;
+    }
 }
 
 void CMainFrame::RefreshCaption() {
@@ -228,19 +232,22 @@ void CMainFrame::OnItemContextMenu(uint32_t /*tag*/, const QPoint& globalPos) {
 }
 
 void CMainFrame::OnItemActivated(uint32_t /*tag*/) {
+    // Sent as the popup's entry would be: through the command's action.
+    int id = 0;
     switch (DoubleClickForSelection(*model_)) {
         case ItemDoubleClick::ModuleProperties:
-            RunCommand(Cmd::ModuleProperties);
+            id = Cmd::ModuleProperties;
             break;
         case ItemDoubleClick::ResizePartialRack:
-            RunCommand(Cmd::ResizePartialRack);
+            id = Cmd::ResizePartialRack;
             break;
         case ItemDoubleClick::IoModuleProperties:
-            RunCommand(Cmd::IoModuleProperties);
+            id = Cmd::IoModuleProperties;
             break;
         case ItemDoubleClick::None:
-            break;
+            return;
     }
+    actions_->PopupAction(id)->trigger();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

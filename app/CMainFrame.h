@@ -15,6 +15,7 @@
 #include "templates/BtModTpl.h"
 
 class CIoView;
+class HelpController;
 class CommandRouter;
 class OnlineRunner;
 namespace velt {
@@ -44,6 +45,7 @@ class CMainFrame : public QMainWindow {
     CommandActions& Actions() { return *actions_; }
     QToolBar& ToolBar() { return *toolBar_; }
     OnlineRunner& Runner() { return *runner_; }
+    HelpController& Help() { return *help_; }
 
     // Runs a command as the menus do; false for an id no route knows.
     bool RunCommand(int id);
@@ -53,6 +55,7 @@ class CMainFrame : public QMainWindow {
     void ToggleToolbar();
     void ToggleStatusBar();
     void ShowAbout();
+    // Help Topics, F1 and What's This mode.
     void ShowHelp(int id);
     void ShowStatus(const QString& text);
     void RefreshRecentFiles();
@@ -79,9 +82,9 @@ class CMainFrame : public QMainWindow {
     QtHost host_;
     CIoView* view_ = nullptr;
     CommandActions* actions_ = nullptr;
+    HelpController* help_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
-    QAction* recentAnchor_ = nullptr;
     QList<QAction*> recentActions_;
     velt::DocumentState* doc_ = nullptr;
     std::unique_ptr<velt::DocumentListener> listener_;

@@ -15,7 +15,9 @@ CommandActions::CommandActions(QObject* parent) : QObject(parent) {
 }
 
 QAction* CommandActions::Make(const CommandInfo& info, const char* text) {
-    auto* action = new QAction(this);
+    // Owned by the window: a popup that no menu bar opened sends the entry's prompt to the action's
+    // parent, which must be the window for the status bar to show it.
+    auto* action = new QAction(parent());
     action->setObjectName(QStringLiteral("command%1").arg(info.Id));
     action->setData(info.Id);
     if (text)

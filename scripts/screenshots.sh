@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the desktop program's windows offscreen into PNG files for review (default folder
-# build/screenshots): the main window with the large example open, and whatever else the picture
-# tool knows how to show.
+# build/screenshots): the main window with the large example open, the window with each menu open,
+# the popup of a rack, and the help window.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=${1:-build/screenshots}

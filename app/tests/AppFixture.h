@@ -34,6 +34,14 @@ class AppFixture : public ::testing::Test {
         app_.reset();
     }
 
+    // Fires the command's action, as a menu entry, button or key does; it must exist and be enabled.
+    void Trigger(int id) {
+        QAction* a = Frame().Actions().PopupAction(id);
+        ASSERT_NE(nullptr, a) << id;
+        ASSERT_TRUE(a->isEnabled()) << id;
+        a->trigger();
+    }
+
     QString SettingsFile() const { return dir_.filePath(QStringLiteral("settings.conf")); }
     QString TempPath(const QString& name) const { return dir_.filePath(name); }
 

@@ -1,8 +1,12 @@
 // Draws the program's windows offscreen, as a new user would see them, and saves them as PNG files:
 //   velt-app-shots OUTDIR [CONFIG]
-// CONFIG, when given, is opened first (the large example makes a good picture).
+// CONFIG, when given, is opened first (the large example makes a good picture). Besides the main
+// window: the window with each menu of the menu bar open, with the popup of the first rack, and the
+// help window.
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -13,6 +17,8 @@
 #include "CMyVeltAbRioCfgAdptApp.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "QtText.h"
+#include "help/HelpController.h"
+#include "model/ItemTag.h"
 
 namespace {
 
@@ -34,6 +40,53 @@ void ExpandSome(CIoView& view) {
         rack->setExpanded(true);
         for (int p = 0; p < rack->childCount() && p < 2; ++p) rack->child(p)->setExpanded(true);
     }
+}
+
+// The window with a popup open over it: the popup is a window of its own, so it is drawn onto the
+// window's picture where it stands.
+QPixmap WithPopup(QWidget& window, QMenu& menu, const QPoint& globalPos) {
+    menu.popup(globalPos);
+    QApplication::processEvents();
+    QPixmap picture = window.grab();
+    QPainter painter(&picture);
+    painter.drawPixmap(window.mapFromGlobal(menu.pos()), menu.grab());
+    painter.end();
+    menu.hide();
+    return picture;
+}
+
+bool SaveMenus(CMainFrame& frame, const QString& dir) {
+    bool ok = true;
+    QMenuBar* bar = frame.menuBar();
+    for (QAction* action : bar->actions()) {
+        const QString name = action->text().remove(QLatin1Char('&')).toLower();
+        const QPoint pos = bar->mapToGlobal(bar->actionGeometry(action).bottomLeft());
+        ok = Save(WithPopup(frame, *action->menu(), pos), dir, QStringLiteral("menu-%1.png").arg(name)) && ok;
+    }
+    return ok;
+}
+
+bool SaveRackPopup(CMainFrame& frame, const QString& dir) {
+    QTreeWidgetItem* root = frame.View().topLevelItem(0);
+    if (!root || root->childCount() == 0) return true;  // no rack to show
+    QTreeWidgetItem* rack = root->child(0);
+    frame.View().setCurrentItem(rack);
+    rack->setSelected(true);
+    frame.Model().SelItem = CIoView::TagOf(rack);
+    auto menu = frame.PopupForSelection();
+    const QRect rect = frame.View().visualItemRect(rack);
+    const QPoint pos = frame.View().viewport()->mapToGlobal(rect.center());
+    return Save(WithPopup(frame, *menu, pos), dir, QStringLiteral("popup-rack.png"));
+}
+
+bool SaveHelp(CMainFrame& frame, const QString& dir) {
+    frame.Help().ShowContents();
+    HelpWindow* help = frame.Help().Window();
+    help->ShowTopic(QStringLiteral("tree.html"));
+    QApplication::processEvents();
+    const bool ok = Save(help->grab(), dir, QStringLiteral("help-window.png"));
+    help->close();
+    return ok;
 }
 
 }  // namespace
@@ -67,5 +120,8 @@ int main(int argc, char* argv[]) {
     frame.show();
     QApplication::processEvents();
     bool ok = Save(frame.grab(), outDir, QStringLiteral("main-window.png"));
+    ok = SaveMenus(frame, outDir) && ok;
+    ok = SaveRackPopup(frame, outDir) && ok;
+    ok = SaveHelp(frame, outDir) && ok;
     return ok ? 0 : 1;
 }

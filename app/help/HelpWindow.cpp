@@ -1,0 +1,106 @@
+#include "HelpWindow.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSplitter>
+#include <QTextBrowser>
+#include <QTextDocumentFragment>
+#include <QVBoxLayout>
+
+#include "HelpTopics.h"
+
+namespace {
+
+constexpr int kFileRole = Qt::UserRole;
+
+QString PageText(const char* file) {
+    QFile page(QStringLiteral(":/help/") + QString::fromLatin1(file));
+    if (!page.open(QIODevice::ReadOnly)) return {};
+    return QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText();
+}
+
+}  // namespace
+
+HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("helpWindow"));
+    setWindowTitle(QStringLiteral("VeltAbRioCfgAdpt Help"));
+    resize(820, 600);
+
+    search_ = new QLineEdit(this);
+    search_->setObjectName(QStringLiteral("helpSearch"));
+    search_->setPlaceholderText(QStringLiteral("Search"));
+    search_->setClearButtonEnabled(true);
+    search_->setWhatsThis(QStringLiteral("Type words to list only the pages that hold all of them."));
+    contents_ = new QListWidget(this);
+    contents_->setObjectName(QStringLiteral("helpContents"));
+    contents_->setWhatsThis(QStringLiteral("The guide's pages; click one to read it."));
+    for (const help::GuidePage& page : help::GuidePages()) {
+        auto* item = new QListWidgetItem(QString::fromLatin1(page.Title), contents_);
+        item->setData(kFileRole, QString::fromLatin1(page.File));
+        pageTexts_ << PageText(page.File);
+    }
+    browser_ = new QTextBrowser(this);
+    browser_->setObjectName(QStringLiteral("helpBrowser"));
+    browser_->setOpenLinks(true);
+    browser_->setOpenExternalLinks(false);
+
+    auto* side = new QWidget(this);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    sideLayout->addWidget(search_);
+    sideLayout->addWidget(contents_);
+    auto* splitter = new QSplitter(this);
+    splitter->addWidget(side);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({230, 590});
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(splitter);
+
+    connect(contents_, &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { ShowTopic(item->data(kFileRole).toString()); });
+    connect(search_, &QLineEdit::textChanged, this, &HelpWindow::Filter);
+    connect(search_, &QLineEdit::returnPressed, this, &HelpWindow::FindOnPage);
+    connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::MarkCurrentPage);
+    ShowTopic(QString::fromLatin1(help::kStartTopic));
+}
+
+void HelpWindow::ShowTopic(const QString& topic) {
+    browser_->setSource(QUrl(QString::fromLatin1(help::kGuideRoot) + topic));
+}
+
+QString HelpWindow::CurrentTopic() const {
+    const QUrl url = browser_->source();
+    QString topic = url.fileName();
+    if (url.hasFragment()) topic += QLatin1Char('#') + url.fragment();
+    return topic;
+}
+
+void HelpWindow::Filter(const QString& text) {
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (int i = 0; i < contents_->count(); ++i) {
+        bool all = true;
+        for (const QString& w : words) all = all && pageTexts_[i].contains(w, Qt::CaseInsensitive);
+        contents_->item(i)->setHidden(!all);
+    }
+}
+
+void HelpWindow::FindOnPage() {
+    const QStringList words = search_->text().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words.isEmpty()) return;
+    // From the top of the page, or on from the last find.
+    if (!browser_->find(words.front())) {
+        browser_->moveCursor(QTextCursor::Start);
+        browser_->find(words.front());
+    }
+}
+
+void HelpWindow::MarkCurrentPage(const QUrl& url) {
+    const QString file = url.fileName();
+    for (int i = 0; i < contents_->count(); ++i)
+        if (contents_->item(i)->data(kFileRole).toString() == file)
+            contents_->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+}

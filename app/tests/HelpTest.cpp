@@ -1,0 +1,179 @@
+// The help: the guide's links, Help Topics, F1 in the main window and in a dialog, What's This mode,
+// and the What's This texts of items and dialog controls.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBrowser>
+#include <QToolButton>
+#include <QWhatsThis>
+
+#include "AppFixture.h"
+#include "ModalAnswer.h"
+#include "help/HelpController.h"
+#include "help/HelpTopics.h"
+#include "model/ItemTag.h"
+
+namespace velt::apptest {
+namespace {
+
+QString Page(const QString& file) {
+    QFile f(QStringLiteral(":/help/") + file);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A topic resolves when its page is in the guide and, with an anchor, the page holds that id.
+bool Resolves(const QString& topic) {
+    const QString file = topic.section(QLatin1Char('#'), 0, 0);
+    const QString anchor = topic.section(QLatin1Char('#'), 1);
+    const QString page = Page(file);
+    if (page.isEmpty()) return false;
+    return anchor.isEmpty() || page.contains(QStringLiteral("id=\"%1\"").arg(anchor));
+}
+
+TEST(HelpGuideTest, EveryLinkAndEveryTopicResolves) {
+    int links = 0;
+    for (const help::GuidePage& p : help::GuidePages()) {
+        const QString file = QString::fromLatin1(p.File);
+        const QString page = Page(file);
+        ASSERT_FALSE(page.isEmpty()) << p.File;
+        EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(QString::fromLatin1(p.Title))))
+            << p.File;
+        static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
+        for (auto it = href.globalMatch(page); it.hasNext();) {
+            QString target = it.next().captured(1);
+            if (target.startsWith(QLatin1Char('#'))) target = file + target;
+            EXPECT_FALSE(target.contains(QLatin1Char(':'))) << "no outside links: " << target.toStdString();
+            EXPECT_TRUE(Resolves(target)) << p.File << " -> " << target.toStdString();
+            ++links;
+        }
+    }
+    EXPECT_GT(links, 40);
+    for (const QString& topic : help::KnownTopics()) {
+        EXPECT_TRUE(Resolves(topic)) << topic.toStdString();
+    }
+}
+
+TEST(HelpGuideTest, TheGuideNamesEveryMenuCommand) {
+    QString all;
+    for (const help::GuidePage& p : help::GuidePages()) all += Page(QString::fromLatin1(p.File));
+    for (const CommandInfo& c : CommandTable()) {
+        const char* text = c.MenuText ? c.MenuText : c.PopupText;
+        if (!text) continue;
+        QString shown = QString::fromLatin1(text).remove(QLatin1Char('&'));
+        EXPECT_TRUE(all.contains(shown)) << shown.toStdString();
+    }
+}
+
+TEST(HelpGuideTest, ADialogGetsItsTopicAndATextOnEveryControl) {
+    QDialog dialog;
+    auto* name = new QLineEdit(&dialog);
+    name->setObjectName(QStringLiteral("veltName"));
+    auto* baud = new QComboBox(&dialog);
+    baud->setObjectName(QStringLiteral("baudRate"));
+    auto* unnamed = new QCheckBox(&dialog);
+    const QStringList missing = help::ApplyDialogHelp(&dialog, "CVeltAbRioCfgDlg");
+    EXPECT_EQ((QStringList{QStringLiteral("clrActInp"), QStringLiteral("velt2")}), missing);
+    EXPECT_EQ(QStringLiteral("dialogs.html#module-properties"), help::TopicFor(unnamed));
+    EXPECT_TRUE(name->whatsThis().contains(QStringLiteral("31 characters")));
+    EXPECT_TRUE(baud->whatsThis().contains(QStringLiteral("baud rate")));
+    EXPECT_FALSE(unnamed->whatsThis().isEmpty());
+    EXPECT_EQ((QStringList{QStringLiteral("NoSuchDlg")}), help::ApplyDialogHelp(&dialog, "NoSuchDlg"));
+}
+
+class HelpTest : public AppFixture {
+  protected:
+    void SetUp() override {
+        AppFixture::SetUp();
+        ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
+        Frame().show();
+        Frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+    }
+    void TearDown() override {
+        if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
+        AppFixture::TearDown();
+    }
+};
+
+TEST_F(HelpTest, F1OpensTheTopicOfTheFocusedWindow) {
+    View().setFocus();
+    QTest::keyClick(&View(), Qt::Key_F1);
+    HelpWindow* help = Frame().Help().Window();
+    ASSERT_NE(nullptr, help);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(QStringLiteral("tree.html"), help->CurrentTopic());
+    EXPECT_TRUE(help->Browser().toPlainText().contains(QStringLiteral("The network tree")));
+}
+
+TEST_F(HelpTest, F1InADialogOpensTheDialogsTopic) {
+    QDialog dialog(&Frame());
+    auto* field = new QLineEdit(&dialog);
+    field->setObjectName(QStringLiteral("veltIp"));
+    help::ApplyDialogHelp(&dialog, "CVeltIP");
+    QString topic;
+    bool overDialog = false;
+    ModalAnswer answer([&](QWidget* modal) {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        if (HelpWindow* help = Frame().Help().Window()) {
+            topic = help->CurrentTopic();
+            overDialog = help->parentWidget() == modal && help->isVisible();
+        }
+        modal->close();
+    });
+    dialog.exec();
+    EXPECT_EQ(1, answer.Seen());
+    EXPECT_EQ(QStringLiteral("online.html#address"), topic);
+    EXPECT_TRUE(overDialog) << "the help of a dialog is not blocked by it";
+}
+
+TEST_F(HelpTest, ShiftF1AndTheToolbarButtonEnterWhatsThisMode) {
+    QTest::keyClick(&View(), Qt::Key_F1, Qt::ShiftModifier);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+    QWhatsThis::leaveWhatsThisMode();
+    auto* button = qobject_cast<QToolButton*>(
+        Frame().ToolBar().widgetForAction(Frame().Actions().Action(Cmd::ContextHelp)));
+    ASSERT_NE(nullptr, button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
+}
+
+TEST_F(HelpTest, EveryTreeItemKindHasAWhatsThisText) {
+    for (uint32_t tag : {kRootTag, ItemTag(ItemKind::Rack, 0), ItemTag(ItemKind::PartialRack, 0),
+                         ItemTag(ItemKind::ModuleSlot, 4)}) {
+        QTreeWidgetItem* item = View().ItemOf(tag);
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(help::TreeItemWhatsThis(TagKind(tag)), item->data(0, Qt::WhatsThisRole).toString());
+        EXPECT_FALSE(item->data(0, Qt::WhatsThisRole).toString().isEmpty());
+    }
+}
+
+TEST_F(HelpTest, HelpTopicsShowsContentsAndSearch) {
+    Trigger(Cmd::HelpTopics);
+    HelpWindow* help = Frame().Help().Window();
+    ASSERT_NE(nullptr, help);
+    EXPECT_EQ(static_cast<int>(help::GuidePages().size()), help->Contents().count());
+    help->Search().setText(QStringLiteral("velt-module-sim port"));
+    QStringList shown;
+    for (int i = 0; i < help->Contents().count(); ++i)
+        if (!help->Contents().item(i)->isHidden()) shown << help->Contents().item(i)->text();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Trying it with the simulator")));
+    EXPECT_FALSE(shown.contains(QStringLiteral("Dialogs")));
+    help->Search().clear();
+    QTest::mouseClick(help->Contents().viewport(), Qt::LeftButton, {},
+                      help->Contents().visualItemRect(help->Contents().item(1)).center());
+    EXPECT_EQ(QStringLiteral("tree.html"), help->CurrentTopic());
+    // A page opened by a link or by F1 is marked in the contents as well.
+    help->ShowTopic(QStringLiteral("exports.html#scanner"));
+    ASSERT_EQ(1, help->Contents().selectedItems().size());
+    EXPECT_EQ(QStringLiteral("Exports"), help->Contents().selectedItems().front()->text())
+        << help->CurrentTopic().toStdString() << " row " << help->Contents().currentRow();
+}
+
+}  // namespace
+}  // namespace velt::apptest
