@@ -17,11 +17,15 @@ namespace velt::apptest {
 // Seen() counts the windows that came.
 class ModalAnswer {
   public:
-    explicit ModalAnswer(std::function<void(QWidget*)> handler) : handler_(std::move(handler)) {
+    // The progress window of an online command is left alone unless withProgress: the command's own
+    // boxes open over it.
+    explicit ModalAnswer(std::function<void(QWidget*)> handler, bool withProgress = false)
+        : handler_(std::move(handler)) {
         timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
+        QObject::connect(&timer_, &QTimer::timeout, [this, withProgress] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || modal->property("velt.answered").toBool()) return;
+            if (!withProgress && modal->objectName() == QLatin1String("progressWindow")) return;
             modal->setProperty("velt.answered", true);
             ++seen_;
             handler_(modal);

@@ -44,20 +44,22 @@ TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing
     QElapsedTimer sinceClick;
     int messageBoxes = 0;
     int progressWindows = 0;
-    ModalAnswer answer([&](QWidget* w) {
-        if (qobject_cast<QMessageBox*>(w)) {
-            ++messageBoxes;
-            w->close();
-            return;
-        }
-        if (!qobject_cast<ProgressWindow*>(w)) return;
-        ++progressWindows;
-        // The window stays responsive while the worker waits for the module: click after a while.
-        QTimer::singleShot(150, w, [w, &sinceClick] {
-            sinceClick.start();
-            CancelButton(w)->click();
-        });
-    });
+    ModalAnswer answer(
+        [&](QWidget* w) {
+            if (qobject_cast<QMessageBox*>(w)) {
+                ++messageBoxes;
+                w->close();
+                return;
+            }
+            if (!qobject_cast<ProgressWindow*>(w)) return;
+            ++progressWindows;
+            // The window stays responsive while the worker waits for the module: click after a while.
+            QTimer::singleShot(150, w, [w, &sinceClick] {
+                sinceClick.start();
+                CancelButton(w)->click();
+            });
+        },
+        true);
     QElapsedTimer total;
     total.start();
     EXPECT_TRUE(Frame().RunCommand(Cmd::Download));
@@ -77,26 +79,28 @@ TEST_F(OnlineThreadTest, CancelIsDisabledWhileTheModuleIsBeingWritten) {
     ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
     QList<bool> enabledWhileWriting;
     bool sawDisabled = false;
-    ModalAnswer answer([&](QWidget* w) {
-        auto* window = qobject_cast<ProgressWindow*>(w);
-        if (!window) {
-            if (auto* box = qobject_cast<QMessageBox*>(w)) {
-                ADD_FAILURE() << box->text().toStdString();
-                box->close();
+    ModalAnswer answer(
+        [&](QWidget* w) {
+            auto* window = qobject_cast<ProgressWindow*>(w);
+            if (!window) {
+                if (auto* box = qobject_cast<QMessageBox*>(w)) {
+                    ADD_FAILURE() << box->text().toStdString();
+                    box->close();
+                }
+                return;
             }
-            return;
-        }
-        auto* poll = new QTimer(window);
-        QObject::connect(poll, &QTimer::timeout, window, [window, &sawDisabled] {
-            auto* step = window->findChild<QLabel*>(QStringLiteral("progressStep"));
-            if (step && step->text().startsWith(QStringLiteral("Clearing"))) {
-                if (!CancelButton(window)->isEnabled()) sawDisabled = true;
-                // Closing the window or Escape during the write is a request that waits for its end.
-                window->RequestCancel();
-            }
-        });
-        poll->start(20);
-    });
+            auto* poll = new QTimer(window);
+            QObject::connect(poll, &QTimer::timeout, window, [window, &sawDisabled] {
+                auto* step = window->findChild<QLabel*>(QStringLiteral("progressStep"));
+                if (step && step->text().startsWith(QStringLiteral("Clearing"))) {
+                    if (!CancelButton(window)->isEnabled()) sawDisabled = true;
+                    // Closing the window or Escape during the write is a request that waits for its end.
+                    window->RequestCancel();
+                }
+            });
+            poll->start(20);
+        },
+        true);
     Frame().RunCommand(Cmd::Download);
     EXPECT_TRUE(sawDisabled);
 }

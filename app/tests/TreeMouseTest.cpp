@@ -5,6 +5,8 @@
 #include "ModalAnswer.h"
 #include "TreeMouse.h"
 #include "dialogs/CAddRackDlg.h"
+#include "dialogs/CModCfgDlg.h"
+#include "dialogs/CVeltAbRioCfgDlg.h"
 #include "model/ItemTag.h"
 
 namespace velt::apptest {
@@ -99,8 +101,18 @@ TEST_F(TreeMouseTest, ChoosingAPopupEntrySendsItsCommand) {
 TEST_F(TreeMouseTest, DoubleClickRunsTheCommandOfTheItemKind) {
     // The Add/Resize Rack dialog is the partial rack's; the test's view records that it was asked for.
     int rackDialogs = 0;
+    int moduleDialogs = 0;
+    int slotDialogs = 0;
     Frame().DialogViews().Register<CAddRackDlg>([&](CAddRackDlg&, QWidget*, Host&) {
         ++rackDialogs;
+        return false;
+    });
+    Frame().DialogViews().Register<CVeltAbRioCfgDlg>([&](CVeltAbRioCfgDlg&, QWidget*, Host&) {
+        ++moduleDialogs;
+        return false;
+    });
+    Frame().DialogViews().Register<CModCfgDlg>([&](CModCfgDlg&, QWidget*, Host&) {
+        ++slotDialogs;
         return false;
     });
     const std::vector<std::pair<uint32_t, int>> cases = {
@@ -127,6 +139,8 @@ TEST_F(TreeMouseTest, DoubleClickRunsTheCommandOfTheItemKind) {
         EXPECT_EQ(expanded, item->isExpanded()) << "a double-click on a label neither expands nor collapses";
     }
     EXPECT_EQ(1, rackDialogs);
+    EXPECT_EQ(1, moduleDialogs);
+    EXPECT_EQ(2, slotDialogs);
 }
 
 }  // namespace
