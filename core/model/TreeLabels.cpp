@@ -2,16 +2,11 @@
 
 #include <cstring>
 
+#include "model/FieldText.h"
 #include "platform/Format.h"
 
 namespace velt {
 namespace {
-
-// A text field of the image; one received from the module may lack its terminator.
-template <size_t N>
-std::string FieldText(const std::array<char, N>& field) {
-    return std::string(field.data(), strnlen(field.data(), N));
-}
 
 // "I2.Data[  5]" or "Ix.Data[xxx]", behind the caller's prefix.
 std::string MapText(const char* prefix, char side, const MapEntry& e) {
@@ -26,7 +21,7 @@ std::string RootLabel(const RioModel& model) {
     const std::string inpTags = Format("InpTags:%u", ClxHighBlock(model.ClxInpUse) + 1u);
     const std::string outTags = Format("OutTags:%u", ClxHighBlock(model.ClxOutUse) + 1u);
     return Format("RIO Config - [%s] - %s Baud - %s %s", FieldText(model.Cfg.VeltName).c_str(),
-                  kBaudTexts[model.Cfg.Baud & 3u], inpTags.c_str(), outTags.c_str());
+                  kBaudTexts[KnownBaud(model.Cfg.Baud)], inpTags.c_str(), outTags.c_str());
 }
 
 std::string RackLabel(const RioModel& model, int rack) {
