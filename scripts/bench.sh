@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 jobs=${VELT_JOBS:-$(nproc)}
 runs=${VELT_CHECK_RUNS:-11}
 echo "== build build/release"
-cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELT_BUILD_BENCH=ON >/dev/null
+cmake -S . -B build/release -G Ninja -DVELT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELT_BUILD_BENCH=ON \
+  >/dev/null
 cmake --build build/release -j "$jobs" --target velt_bench veltcfg
 
 echo "== benchmarks"

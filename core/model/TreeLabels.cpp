@@ -21,7 +21,7 @@ std::string RootLabel(const RioModel& model) {
     const std::string inpTags = Format("InpTags:%u", ClxHighBlock(model.ClxInpUse) + 1u);
     const std::string outTags = Format("OutTags:%u", ClxHighBlock(model.ClxOutUse) + 1u);
     return Format("RIO Config - [%s] - %s Baud - %s %s", FieldText(model.Cfg.VeltName).c_str(),
-                  kBaudTexts[KnownBaud(model.Cfg.Baud)], inpTags.c_str(), outTags.c_str());
+                  kBaudTexts[model.Cfg.Baud & 3u], inpTags.c_str(), outTags.c_str());
 }
 
 std::string RackLabel(const RioModel& model, int rack) {
