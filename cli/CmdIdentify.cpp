@@ -8,6 +8,7 @@
 #include "module/Ipv4Address.h"
 #include "module/ModuleLink.h"
 #include "module/VeltIpCheck.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -41,7 +42,7 @@ int RunIdentify(CliContext& ctx) {
                         .EndObject()
                         .Text();
     } else {
-        *ctx.Out << settings.ConnectedModuleName << "\n";
+        *ctx.Out << VisibleText(settings.ConnectedModuleName) << "\n";
     }
     return kExitOk;
 }

@@ -6,6 +6,7 @@
 #include "DiffOutput.h"
 #include "JsonWriter.h"
 #include "model/TreeLabels.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -16,7 +17,8 @@ int RunShow(CliContext& ctx) {
         const std::vector<TreeItem> items = ListTree(*doc.Model);
         if (!json) {
             for (const TreeItem& item : items)
-                *ctx.Out << std::string(static_cast<size_t>(item.Level) * 2, ' ') << item.Label << '\n';
+                *ctx.Out << std::string(static_cast<size_t>(item.Level) * 2, ' ') << VisibleText(item.Label)
+                         << '\n';
             return kExitOk;
         }
         JsonWriter w;

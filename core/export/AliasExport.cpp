@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/AliasRows.h"
+#include "model/FieldText.h"
 #include "model/FindUnmapped.h"
 #include "model/ImageText.h"
 #include "platform/AtomicFile.h"
