@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct SimCommandLine {
     std::string TemplatesDir;      // for reading those files; empty: "Templates" beside the program
     SimIdentity Identity;
     SimFaults Faults;
+    std::optional<uint64_t> RandomFaultSeed;  // each connection draws its own fault
     bool Help = false;
 };
 
