@@ -1,7 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <istream>
 #include <memory>
-#include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "files/ConfigReader.h"
@@ -22,6 +23,15 @@ class QuietHost : public velt::Host {
     std::optional<std::string> ChooseOpenFile(const velt::FileChooser&) override { return std::nullopt; }
     std::optional<std::string> ChooseSaveFile(const velt::FileChooser&) override { return std::nullopt; }
     int asked = 0;
+};
+
+// A stream buffer over a text held elsewhere, read in place.
+class TextBuffer : public std::streambuf {
+  public:
+    explicit TextBuffer(const std::string& text) {
+        char* first = const_cast<char*>(text.data());  // only ever read
+        setg(first, first, first + text.size());
+    }
 };
 
 // A template of ordinary size: lengths, configuration words, two parameters and a few aliases.
@@ -59,10 +69,13 @@ void BM_ReadConfigLargest(benchmark::State& state) {
     auto model = std::make_unique<velt::RioModel>();
     auto tpl = std::make_unique<velt::BtModTpl>();
     QuietHost host;
+    const std::string templatesDir = templates.Path().string();
     for (auto _ : state) {
-        std::istringstream in(text);
-        if (!velt::ReadConfig(in, *model, host, templates.Path().string(), *tpl))
-            state.SkipWithError("read failed");
+        // The text is read where it lies, as a file is read through its buffer: an istringstream
+        // would first copy all 140 KB, which is no part of the reader's work.
+        TextBuffer buffer(text);
+        std::istream in(&buffer);
+        if (!velt::ReadConfig(in, *model, host, templatesDir, *tpl)) state.SkipWithError("read failed");
         benchmark::DoNotOptimize(model->Cfg);
     }
     if (host.asked != 0) state.SkipWithError("a template question was asked");

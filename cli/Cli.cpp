@@ -3,6 +3,8 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/VisibleText.h"
+
 namespace velt::cli {
 namespace {
 
@@ -41,7 +43,7 @@ std::string UsageText() {
 }
 
 int UsageError(CliContext& ctx, const std::string& message) {
-    *ctx.Err << "veltcfg: " << message << "\n"
+    *ctx.Err << "veltcfg: " << VisibleText(message) << "\n"
              << "Try 'veltcfg --help' for more information.\n";
     return kExitUsage;
 }

@@ -2,10 +2,13 @@
 
 #include <ostream>
 
+#include "platform/VisibleText.h"
+
 namespace velt::cli {
 namespace {
 
 // A message box text may end in CR LF and may hold line breaks; each line is printed under the caption.
+// What a line quotes from a file or the module is shown with its control characters escaped.
 std::string StripTrailingLineEnd(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
     return text;
@@ -39,7 +42,7 @@ void CliHost::PrintMessage(const std::string& caption, const std::string& text, 
         size_t end = body.find('\n', start);
         std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
-        err_ << prefix << caption << ": " << line << '\n';
+        err_ << prefix << VisibleText(caption) << ": " << VisibleText(line) << '\n';
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -80,7 +83,7 @@ std::optional<std::string> CliHost::ChooseSaveFile(const FileChooser& /*chooser*
 
 void CliHost::Progress(const std::string& text) {
     if (!progressToErr_) return;
-    err_ << text << '\n';
+    err_ << VisibleText(text) << '\n';
     err_.flush();
 }
 

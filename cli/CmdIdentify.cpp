@@ -6,6 +6,7 @@
 #include "module/Ipv4Address.h"
 #include "module/ModuleLink.h"
 #include "module/VeltIpCheck.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -29,7 +30,7 @@ int RunIdentify(CliContext& ctx) {
     const bool identified = VeltIpCheck(link, host, settings, model);
     link.Disconnect();
     if (!identified) return kExitError;
-    *ctx.Out << settings.ConnectedModuleName << "\n";
+    *ctx.Out << VisibleText(settings.ConnectedModuleName) << "\n";
     return kExitOk;
 }
 

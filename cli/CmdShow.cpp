@@ -3,6 +3,7 @@
 #include "Cli.h"
 #include "ConfigDocument.h"
 #include "model/TreeLabels.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -10,7 +11,8 @@ namespace velt::cli {
 int RunShow(CliContext& ctx) {
     return RunReadCommand(ctx, [&ctx](OpenedConfig& doc) {
         for (const TreeItem& item : ListTree(*doc.Model))
-            *ctx.Out << std::string(static_cast<size_t>(item.Level) * 2, ' ') << item.Label << '\n';
+            *ctx.Out << std::string(static_cast<size_t>(item.Level) * 2, ' ') << VisibleText(item.Label)
+                     << '\n';
         return kExitOk;
     });
 }

@@ -8,6 +8,7 @@
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
 #include "platform/RegularFile.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -36,7 +37,7 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
     RegularFileReader reader;
     if (!reader.Open(file)) {
         const int err = errno;
-        *ctx.Err << "veltcfg: cannot open '" << file << "'"
+        *ctx.Err << "veltcfg: cannot open '" << VisibleText(file) << "'"
                  << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
         return false;
     }
@@ -48,7 +49,7 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
         return true;
     }
     if (reader.Failed()) {
-        *ctx.Err << "veltcfg: cannot read '" << file << "'\n";
+        *ctx.Err << "veltcfg: cannot read '" << VisibleText(file) << "'\n";
         doc.Model->ResetConfig();
         return false;
     }
@@ -59,7 +60,7 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
 
 bool SaveConfigAs(CliContext& ctx, const std::string& out, const RioModel& model) {
     if (auto m = SaveConfigFile(out, model)) {
-        *ctx.Err << "veltcfg: " << *m << "\n";
+        *ctx.Err << "veltcfg: " << VisibleText(*m) << "\n";
         return false;
     }
     return true;

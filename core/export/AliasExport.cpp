@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export/AliasRows.h"
+#include "model/FieldText.h"
 #include "model/FindUnmapped.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -13,11 +14,6 @@ namespace velt {
 namespace {
 
 constexpr const char* kTemplateCaption = "Export Aliases - BT MOD Template";
-
-template <size_t N>
-std::string CText(const std::array<char, N>& text) {
-    return std::string(text.data(), strnlen(text.data(), N));
-}
 
 // Where a row's target lies on the CLX side.
 enum class Target { Input, Output, Placeholder };
@@ -244,7 +240,7 @@ class AliasBuilder {
     // Loads the module's template into the shared record; a failure is shown and the module's data
     // rows of this section are left out.
     bool LoadModuleTemplate(int i) {
-        const std::string type = CText(model_.BtMod(i).Type);
+        const std::string type = FieldText(model_.BtMod(i).Type);
         if (auto msg = LoadTemplate(templatesDir_, type, tpl_)) {
             host_.Ask(*msg, kTemplateCaption, MsgButtons::Ok, MsgIcon::None);
             return false;
@@ -257,9 +253,9 @@ class AliasBuilder {
                   const MapEntry& e, const char* descSuffix) {
         words = std::min(words, static_cast<unsigned>(kTplAliasWords));
         for (unsigned j = 0; j < words; ++j) {
-            const std::string name = CText(aliases[j].Name);
+            const std::string name = FieldText(aliases[j].Name);
             if (name.empty()) continue;
-            AppendAliasRow(out_, BtName(p, i, kind + name), CText(aliases[j].Description) + descSuffix,
+            AppendAliasRow(out_, BtName(p, i, kind + name), FieldText(aliases[j].Description) + descSuffix,
                            Specifier(target, b, e.Block, e.Offset + j + 2));
         }
     }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/FieldText.h"
 #include "module/ModuleCommands.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -57,7 +58,7 @@ class ScannerBuilder {
 
     bool BtModuleLine(int i) {
         const BtModRec& rec = c_.Model.BtMod(i);
-        const std::string type(rec.Type.data(), strnlen(rec.Type.data(), rec.Type.size()));
+        const std::string type = FieldText(rec.Type);
         out_ += Format("BtMod, 0o%02o, %u, %u, Mode=Auto, Type=\"%s\"", static_cast<unsigned>(BtRack(i)),
                        static_cast<unsigned>(BtGroup(i)), static_cast<unsigned>(BtSlot(i)), type.c_str());
         out_ += std::string(16 - type.size(), ' ');  // the Type field is always 18 characters wide

@@ -49,21 +49,41 @@ bool IsBtOffset(uint32_t v) {
     return v < static_cast<uint32_t>(kBlockWords);
 }
 
-// The comma in front of a field: skip blanks, take one character and step past it (not past the
-// terminator). The message shows what follows that character.
-ErrorText ExpectComma(char*& cur, const char* expectedFmt, const char* prefix = "") {
-    SkipBlanks(cur);
-    const char c = *cur;
-    if (c != '\0') ++cur;
-    if (c != ',') return FillText((std::string(prefix) + expectedFmt).c_str(), cur);
-    return std::nullopt;
+// A character other than the comma in front of a field: step past it (not past the terminator); the
+// message shows what follows it.
+[[gnu::noinline]] ErrorText CommaMissing(char*& cur, const char* expectedFmt, const char* prefix) {
+    if (*cur != '\0') ++cur;
+    return FillText((std::string(prefix) + expectedFmt).c_str(), cur);
 }
 
-ErrorText ReadField(char*& cur, const FieldMessages& msg, RangeCheck valid, uint32_t& value) {
+// The comma in front of a field: skip blanks, take one character and step past it.
+inline ErrorText ExpectComma(char*& cur, const char* expectedFmt, const char* prefix = "") {
+    if (*cur == ',') {  // the common case, without blanks in front
+        ++cur;
+        return std::nullopt;
+    }
+    SkipBlanks(cur);
+    if (*cur == ',') {
+        ++cur;
+        return std::nullopt;
+    }
+    return CommaMissing(cur, expectedFmt, prefix);
+}
+
+[[gnu::noinline]] std::string FieldParseError(const FieldMessages& msg, const std::string& numberMessage) {
+    return FillText((std::string(msg.Prefix) + msg.ParseError).c_str(), numberMessage);
+}
+
+[[gnu::noinline]] std::string FieldInvalid(const FieldMessages& msg, uint32_t value) {
+    return FillNumber((std::string(msg.Prefix) + msg.Invalid).c_str(), value);
+}
+
+// Inline, with the messages built out of line: every line of a file runs through here several times.
+[[gnu::always_inline]] inline ErrorText ReadField(char*& cur, const FieldMessages& msg, RangeCheck valid,
+                                                  uint32_t& value) {
     if (auto m = ExpectComma(cur, msg.Expected, msg.Prefix)) return m;
-    if (auto m = ParseNumber(cur, value))
-        return FillText((std::string(msg.Prefix) + msg.ParseError).c_str(), *m);
-    if (!valid(value)) return FillNumber((std::string(msg.Prefix) + msg.Invalid).c_str(), value);
+    if (auto m = ParseNumber(cur, value)) return FieldParseError(msg, *m);
+    if (!valid(value)) return FieldInvalid(msg, value);
     return std::nullopt;
 }
 
@@ -355,21 +375,39 @@ ErrorText ParseConfigLine(char* line, RioModel& model) {
         cur += std::strlen(word);
         return true;
     };
-    if (keyword("VeltName")) return ParseVeltName(cur, model);
-    if (keyword("Baud")) return ParseBaud(cur, model);
-    if (keyword("ClrActInpOnClxPrg")) {
-        model.Cfg.CfgFlags |= kClrActInpOnClxPrg;
-        return std::nullopt;
+    // The keywords are tried in their fixed order; only those with the line's first letter can match,
+    // so the others are passed over at once.
+    switch (*cur | 0x20) {
+        case 'v':
+            if (keyword("VeltName")) return ParseVeltName(cur, model);
+            break;
+        case 'b':
+            if (keyword("Baud")) return ParseBaud(cur, model);
+            if (keyword("BtMod")) return ParseBtMod(cur, model);
+            break;
+        case 'c':
+            if (keyword("ClrActInpOnClxPrg")) {
+                model.Cfg.CfgFlags |= kClrActInpOnClxPrg;
+                return std::nullopt;
+            }
+            break;
+        case 'a':
+            if (keyword("ActRack")) return ParseRack(cur, model, true);
+            break;
+        case 'm':
+            if (keyword("MonRack")) return ParseRack(cur, model, false);
+            if (!keyword("Map")) break;
+            // "Map" matched: the rest names the map; the line's keyword is still the whole word.
+            if (keyword("RackMonInp")) return ParseRackMap(cur, model, RackMapKind::MonInp);
+            if (keyword("RackMonOut")) return ParseRackMap(cur, model, RackMapKind::MonOut);
+            if (keyword("RackActInp")) return ParseRackMap(cur, model, RackMapKind::ActInp);
+            if (keyword("MonBtw")) return ParseBtMap(cur, model, BtMapKind::MonBtw);
+            if (keyword("MonBtr")) return ParseBtMap(cur, model, BtMapKind::MonBtr);
+            if (keyword("ActBtr")) return ParseBtMap(cur, model, BtMapKind::ActBtr);
+            break;
+        default:
+            break;
     }
-    if (keyword("MonRack")) return ParseRack(cur, model, false);
-    if (keyword("ActRack")) return ParseRack(cur, model, true);
-    if (keyword("MapRackMonInp")) return ParseRackMap(cur, model, RackMapKind::MonInp);
-    if (keyword("MapRackMonOut")) return ParseRackMap(cur, model, RackMapKind::MonOut);
-    if (keyword("MapRackActInp")) return ParseRackMap(cur, model, RackMapKind::ActInp);
-    if (keyword("BtMod")) return ParseBtMod(cur, model);
-    if (keyword("MapMonBtw")) return ParseBtMap(cur, model, BtMapKind::MonBtw);
-    if (keyword("MapMonBtr")) return ParseBtMap(cur, model, BtMapKind::MonBtr);
-    if (keyword("MapActBtr")) return ParseBtMap(cur, model, BtMapKind::ActBtr);
     return Format(
         "Invalid RIO Config Command '%s' (VeltName, ActRack, MonRack, BtMod, MapRackMonInp, MapRackActInp, "
         "MapMonBtw, MapMonBtr, MapActBtr)",

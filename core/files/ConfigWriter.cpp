@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "model/FieldText.h"
 #include "platform/AtomicFile.h"
 
 namespace velt {
@@ -47,20 +48,6 @@ class LineSink {
     std::string& out_;
 };
 
-// A text field as it can be written inside double quotes and read back: cut at its terminator and at
-// its maximum length, without the characters that would end the quoted text or the line. Names taken
-// from a module image are not limited by any editor, so a double quote or a line break must not be
-// able to end the text early or start a line of its own.
-template <size_t N>
-std::string QuotableText(const std::array<char, N>& field, size_t maxChars) {
-    std::string text;
-    for (size_t i = 0; i < N && i < maxChars && field[i] != '\0'; ++i) {
-        const char c = field[i];
-        if (c != '"' && c != '\r' && c != '\n') text += c;
-    }
-    return text;
-}
-
 const char* BaudText(uint32_t baud) {
     switch (baud) {
         case 0:
@@ -90,7 +77,7 @@ std::string WriteConfig(const RioModel& model) {
 
     sink.Text(kConfigHeader).End();
     sink.Blank();
-    sink.Text("VeltName, \"").Text(QuotableText(cfg.VeltName, 31)).Text("\"").End();
+    sink.Text("VeltName, \"").Text(QuotableText(FieldText(cfg.VeltName), kVeltNameChars)).Text("\"").End();
     sink.Blank();
     sink.Text("Baud, ").Text(BaudText(cfg.Baud)).End();
     sink.Blank();
@@ -120,7 +107,7 @@ std::string WriteConfig(const RioModel& model) {
     for (int i = 0; i < kBtModCount; ++i) {
         const BtModRec& rec = model.BtMod(i);
         if (!rec.IsDefined()) continue;
-        const std::string type = QuotableText(rec.Type, 15);
+        const std::string type = QuotableText(FieldText(rec.Type), kBtTypeChars);
         sink.Text("BtMod, ");
         position(i).Text(", Type=\"").Text(type).Text("\"").Blanks(16 - type.size());
         sink.Text(", BtrLen=").Uns(rec.BtrLen, 2).Text(", BtwLen=").Uns(rec.BtwLen, 2).End();

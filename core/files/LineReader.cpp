@@ -5,10 +5,28 @@
 namespace velt {
 
 bool LineReader::Fill() {
+    // sgetn comes back short only when the stream has ended; it is not asked (and a file not read)
+    // again after that.
+    if (ended_) return false;
     const std::streamsize n = in_.sgetn(chunk_.data(), static_cast<std::streamsize>(chunk_.size()));
     pos_ = 0;
     end_ = n > 0 ? static_cast<size_t>(n) : 0;
+    ended_ = end_ < chunk_.size();
+    lfKnown_ = false;
     return end_ > 0;
+}
+
+size_t LineReader::FindLineEnd(size_t limit) {
+    // Both searches are memchr, which looks at many bytes at a time. The LF found is kept, so a file
+    // whose lines end in a lone CR does not search the rest of the chunk for an LF on every line.
+    if (!lfKnown_ || lf_ < pos_) {
+        const void* lf = std::memchr(chunk_.data() + pos_, '\n', end_ - pos_);
+        lf_ = lf != nullptr ? static_cast<size_t>(static_cast<const char*>(lf) - chunk_.data()) : end_;
+        lfKnown_ = true;
+    }
+    const size_t stop = lf_ < limit ? lf_ : limit;
+    const void* cr = std::memchr(chunk_.data() + pos_, '\r', stop - pos_);
+    return cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - chunk_.data()) : stop;
 }
 
 bool LineReader::Next() {
@@ -26,8 +44,7 @@ bool LineReader::Next() {
         const size_t avail = end_ - pos_;
         const size_t span = avail < room ? avail : room;
         const char* start = chunk_.data() + pos_;
-        size_t k = 0;
-        while (k < span && start[k] != '\n' && start[k] != '\r') ++k;
+        const size_t k = FindLineEnd(pos_ + span) - pos_;
         std::memcpy(line_.data() + n, start, k);
         n += k;
         pos_ += k;

@@ -30,14 +30,20 @@ class LineReader {
         return static_cast<unsigned char>(chunk_[pos_]);
     }
     bool Fill();
+    // Where the run of ordinary characters from pos_ ends: at the first LF or CR, or at limit
+    // (at most end_).
+    size_t FindLineEnd(size_t limit);
 
     std::streambuf& in_;
     bool loneCrEndsLine_;
     std::array<char, kMaxLineChars + 1> line_{};
-    std::array<char, 16384> chunk_{};  // read ahead from the stream in large pieces
+    std::array<char, 16384> chunk_;  // read ahead from the stream in large pieces; only [pos_, end_) is read
     size_t pos_ = 0;
     size_t end_ = 0;
     bool pendingCr_ = false;
+    size_t lf_ = 0;  // the first LF at or after the position it was searched from; end_ when none
+    bool lfKnown_ = false;
+    bool ended_ = false;  // the stream has ended
 };
 
 }  // namespace velt

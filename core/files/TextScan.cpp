@@ -53,11 +53,6 @@ bool IsOctalScanChar(char c) {
 
 }  // namespace
 
-void SkipBlanks(char*& cur) {
-    while (IsBlank(*cur)) ++cur;
-    if (*cur == ';') *cur = '\0';
-}
-
 void SkipToQuote(char*& cur) {
     while (*cur != '\0' && *cur != '"') ++cur;
 }
@@ -66,16 +61,9 @@ void SkipToBracket(char*& cur) {
     while (*cur != '\0' && *cur != ']') ++cur;
 }
 
-ErrorText ParseNumber(char*& cur, uint32_t& value) {
-    SkipBlanks(cur);
+ErrorText ParseNumberForms(char*& cur, uint32_t& value) {
     uint64_t magnitude = 0;
-    // Most numbers of a file are plain decimals: read them without the checks of the other forms.
-    if (cur[0] >= '0' && cur[0] <= '9' &&
-        (cur[0] != '0' || (cur[1] >= '0' && cur[1] <= '9') || cur[1] == '\0' || cur[1] == ',' ||
-         IsBlank(cur[1]))) {
-        ReadDigits(cur, 10, magnitude);
-        value = Unsigned32(magnitude);
-    } else if (StartsWithNoCase(cur, "0x")) {
+    if (StartsWithNoCase(cur, "0x")) {
         if (!ReadDigits(cur + 2, 16, magnitude)) return Format("Invalid Hex Numeric String %s", cur);
         value = Unsigned32(magnitude);
     } else if (StartsWithNoCase(cur, "0o")) {
@@ -83,8 +71,14 @@ ErrorText ParseNumber(char*& cur, uint32_t& value) {
         for (; IsOctalScanChar(*p); ++p) {
             if (*p < '0' || *p > '7') return Format("Invalid Octal Numeric String %s", cur);
         }
-        if (!ReadDigits(cur + 2, 8, magnitude)) return Format("Invalid Octal Numeric String %s", cur);
+        // Everything up to p is an octal digit: read exactly those.
+        if (p == cur + 2) return Format("Invalid Octal Numeric String %s", cur);
+        for (const char* d = cur + 2; d < p; ++d) {
+            if (magnitude <= std::numeric_limits<uint32_t>::max())
+                magnitude = magnitude * 8 + static_cast<uint64_t>(*d - '0');
+        }
         value = Unsigned32(magnitude);
+        cur += p - cur;
     } else if (*cur == '\'') {
         // The character's code as a signed 8-bit number, widened to 32 bits.
         ++cur;

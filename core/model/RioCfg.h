@@ -22,6 +22,12 @@ inline constexpr uint8_t kUnmapped = 0xFF;  // block byte of an entry without an
 inline constexpr uint32_t kCheckPatternValue = 0x45AB48BC;
 inline constexpr uint32_t kBaudAuto = 3;
 
+// Only 0-3 name a rate (57k, 115k, 230k, Auto). Any other value can only come from the module, which
+// under Auto detects the rate by itself: it is taken as Auto, so image, file and tree say the same.
+constexpr uint32_t KnownBaud(uint32_t baud) {
+    return baud <= kBaudAuto ? baud : kBaudAuto;
+}
+
 inline constexpr uint32_t kBtDefined = 0x1;  // BtModRec::Flags: a BT module is configured here
 inline constexpr uint32_t kBtActive = 0x2;   // BtModRec::Flags: its I/O group is in an active partial rack
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/FieldText.h"
 #include "model/ImageCheck.h"
 #include "platform/Format.h"
 
@@ -39,6 +40,35 @@ ErrorText MarkOnce(ClxUseTable& use, uint8_t count, const MapEntry& e, const cha
     return std::nullopt;
 }
 
+constexpr MapEntry kUnmappedEntry{kUnmapped, kUnmapped};
+
+// Brings an image from the module to the form a file carries, so that the module, the saved file and
+// the tree agree and a saved upload reads back to the same image: only what a file names is kept.
+// Texts are cleaned as the writer cleans them; a Baud without a name is Auto; bits and bytes without a
+// meaning (reserved fields, unknown flags, the offset of an unmapped entry) are cleared.
+void NormaliseImage(RioCfg& cfg) {
+    cfg.Baud = KnownBaud(cfg.Baud);
+    cfg.CfgFlags &= kClrActInpOnClxPrg;
+    cfg.Reserved1.fill(0);
+    cfg.Reserved2.fill(0);
+    cfg.Reserved3.fill(0);
+    cfg.Reserved4 = 0;
+    MakeFieldQuotable(cfg.VeltName, kVeltNameChars);
+    for (uint8_t& v : cfg.RackTbl)
+        if (v != 0) v = static_cast<uint8_t>(kRackStart | (v & (kRackActive | kRackLastQtr)));
+    for (auto* table : {&cfg.MonInpMapTbl, &cfg.MonOutMapTbl, &cfg.ActInpMapTbl})
+        for (MapEntry& e : *table)
+            if (!e.IsMapped()) e = kUnmappedEntry;
+    for (auto* table : {&cfg.BtrMapTbl, &cfg.BtwMapTbl})
+        for (MapEntry& e : *table)
+            if (!e.IsMapped()) e = kUnmappedEntry;
+    for (BtModRec& rec : cfg.BtModTbl) {
+        if (!rec.IsDefined()) continue;
+        MakeFieldQuotable(rec.Type, kBtTypeChars);
+        rec.Reserved.fill(0);
+    }
+}
+
 }  // namespace
 
 RioModel::RioModel() : listener_(&NullModelListener()) {
@@ -69,8 +99,8 @@ void RioModel::ResetConfig() {
 ErrorText RioModel::BuildRioConfig() {
     if (auto bad = CheckImageBounds(Cfg)) return bad;
 
-    Cfg.Reserved4 = 0;
     MarkModified();
+    NormaliseImage(Cfg);
     RackGrpMask.fill(0);
     QtrGrpMask.fill(0);
     RackActMask.fill(0);
@@ -79,13 +109,6 @@ ErrorText RioModel::BuildRioConfig() {
     ClxOutUse.fill(0);
 
     for (unsigned r = 0; r < static_cast<unsigned>(kRackCount); ++r) {
-        if (const MapEntry& e = Cfg.MonInpMapTbl[r]; e.IsMapped())
-            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
-        if (const MapEntry& e = Cfg.MonOutMapTbl[r]; e.IsMapped())
-            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
-        if (const MapEntry& e = Cfg.ActInpMapTbl[r]; e.IsMapped())
-            if (auto m = MarkOnce(ClxOutUse, kRackMapWords, e, "Output")) return m;
-
         unsigned q = 0;
         for (;;) {
             const size_t first = r * 4 + q;
@@ -111,6 +134,21 @@ ErrorText RioModel::BuildRioConfig() {
             if (e == 3) break;
             q = e + 1;
         }
+
+        // A rack entry for a kind of partial rack the rack does not have carries no data: like the
+        // address left on a position without a BT module, it is dropped (the file could not name it).
+        const bool monitored = RackGrpMask[r] != RackActMask[r];
+        const bool configured = RackGrpMask[r] != 0;
+        const bool active = RackActMask[r] != 0;
+        if (!monitored) Cfg.MonInpMapTbl[r] = kUnmappedEntry;
+        if (!configured) Cfg.MonOutMapTbl[r] = kUnmappedEntry;
+        if (!active) Cfg.ActInpMapTbl[r] = kUnmappedEntry;
+        if (const MapEntry& e = Cfg.MonInpMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
+        if (const MapEntry& e = Cfg.MonOutMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxInpUse, kRackMapWords, e, "Input")) return m;
+        if (const MapEntry& e = Cfg.ActInpMapTbl[r]; e.IsMapped())
+            if (auto m = MarkOnce(ClxOutUse, kRackMapWords, e, "Output")) return m;
     }
 
     for (int i = 0; i < kBtModCount; ++i) {
@@ -118,8 +156,9 @@ ErrorText RioModel::BuildRioConfig() {
         if (!rec.IsDefined()) {
             // A position without a BT module has no data. An address left in its entries would be taken
             // over, never marked, by a module defined there later; it is dropped here.
-            Cfg.BtwMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
-            Cfg.BtrMapTbl[static_cast<size_t>(i)].Block = kUnmapped;
+            rec = BtModRec{};
+            Cfg.BtwMapTbl[static_cast<size_t>(i)] = kUnmappedEntry;
+            Cfg.BtrMapTbl[static_cast<size_t>(i)] = kUnmappedEntry;
             continue;
         }
         // A BT module outside every partial rack would change sides when a partial rack is later
@@ -129,7 +168,8 @@ ErrorText RioModel::BuildRioConfig() {
                           static_cast<unsigned>(BtRack(i)), static_cast<unsigned>(BtGroup(i)),
                           static_cast<unsigned>(BtSlot(i)));
         const bool active = IsBtGroupActive(i);
-        if (active) rec.Flags |= kBtActive;
+        // Active follows the module's group, as every edit keeps it.
+        rec.Flags = kBtDefined | (active ? kBtActive : 0u);
         if (const MapEntry& e = Cfg.BtwMapTbl[static_cast<size_t>(i)]; e.IsMapped())
             if (auto m = MarkOnce(ClxInpUse, BtwWords(rec), e, "Input")) return m;
         if (const MapEntry& e = Cfg.BtrMapTbl[static_cast<size_t>(i)]; e.IsMapped()) {

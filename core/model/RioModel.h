@@ -54,6 +54,8 @@ class RioModel {
 
     // Rebuilds every derived table and the occupancy from the image after it was replaced as a whole.
     // An image that names addresses or lengths outside the tables is refused before anything is marked.
+    // An accepted image is brought to the form a configuration file carries (see RioModel.cpp), so it
+    // writes a file that reads back to the same model; entries that carry no data are dropped.
     ErrorText BuildRioConfig();
 
     // Occupancy of the scheduled blocks. Callers guarantee block 0-14 and offset + count <= 248.

@@ -2,16 +2,11 @@
 
 #include <cstring>
 
+#include "model/FieldText.h"
 #include "platform/Format.h"
 
 namespace velt {
 namespace {
-
-// A text field of the image; one received from the module may lack its terminator.
-template <size_t N>
-std::string FieldText(const std::array<char, N>& field) {
-    return std::string(field.data(), strnlen(field.data(), N));
-}
 
 // "I2.Data[  5]" or "Ix.Data[xxx]", behind the caller's prefix.
 std::string MapText(const char* prefix, char side, const MapEntry& e) {

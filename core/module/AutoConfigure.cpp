@@ -85,7 +85,7 @@ bool AutoConfigure(OnlineContext& c) {
         return fail(*m, "BuildRioConfig");
     }
     if (auto m = AutoMap(c.Model)) return fail(*m, "Map All");
-    c.Model.Cfg.Baud = c.Model.GlobalDiag[0];  // the baud rate the module has detected
+    c.Model.Cfg.Baud = KnownBaud(c.Model.GlobalDiag[0]);  // the baud rate the module has detected
     c.Model.Listener().UpdateRootLabel();
     c.Model.Listener().RebuildTree();
 

@@ -134,32 +134,40 @@ ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {
     return Format("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(lastError).c_str(), lastError);
 }
 
-bool ModuleLink::PeerStillConnected() {
-    if (socket_ < 0) return false;
+ModuleLink::PeerState ModuleLink::DiscardStrayBytes(std::chrono::steady_clock::time_point deadline) {
+    if (socket_ < 0) return PeerState::Closed;
     for (;;) {
         pollfd p{socket_, POLLIN | POLLRDHUP, 0};
         const int rc = poll(&p, 1, 0);
-        if (rc == 0) return true;
+        if (rc == 0) return PeerState::Quiet;
         if (rc < 0) {
             if (errno == EINTR) continue;
-            return false;
+            return PeerState::Closed;
         }
-        if ((p.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL)) != 0) return false;
+        if ((p.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL)) != 0) return PeerState::Closed;
         // Bytes nobody waits for (the rest of a response that came too late): they belong to no request.
+        // A peer that streams without pause would keep this loop going; the request's budget ends it.
+        if (Clock::now() >= deadline) return PeerState::Streaming;
         std::array<uint8_t, 4096> scratch;
         const ssize_t n = recv(socket_, scratch.data(), scratch.size(), MSG_DONTWAIT);
         if (n > 0) continue;
-        if (n == 0) return false;
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return true;
-        return false;
+        if (n == 0) return PeerState::Closed;
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return PeerState::Quiet;
+        return PeerState::Closed;
     }
 }
 
 ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> response, int timeoutMs) {
     if (connectedIp_ == 0) return kClosedText;
-    if (!PeerStillConnected()) {
-        Disconnect();
-        return kClosedText;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
+    switch (DiscardStrayBytes(deadline)) {
+        case PeerState::Quiet:
+            break;
+        case PeerState::Streaming:
+            return kTimeoutText;
+        case PeerState::Closed:
+            Disconnect();
+            return kClosedText;
     }
 
     const auto payloadLen = GetLe16(request, kZmrLenOffset);
@@ -174,7 +182,6 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
     PutLe16(request, kZmrSeqOffset, seqNo_);
     PutLe16(request, kZmrStatusOffset, 0);
 
-    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
     for (size_t sent = 0; sent < requestLen;) {
         const ssize_t n = send(socket_, request.data() + sent, requestLen - sent, MSG_NOSIGNAL);
         if (n > 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -64,9 +65,11 @@ class ModuleLink {
 
   private:
     void CloseSocket();
+    enum class PeerState { Quiet, Streaming, Closed };
     // Looks at the connection before a request goes out: discards bytes left over from an earlier
-    // response and reports false when the module has closed the connection.
-    bool PeerStillConnected();
+    // response until none are left (Quiet), the module has closed the connection (Closed), or the
+    // request's deadline has passed with bytes still coming (Streaming).
+    PeerState DiscardStrayBytes(std::chrono::steady_clock::time_point deadline);
 
     IdentityBlock identity_{};
     uint32_t connectedIp_ = 0;

@@ -1,7 +1,6 @@
 #include "module/VeltIpCheck.h"
 
-#include <algorithm>
-
+#include "model/FieldText.h"
 #include "module/ModuleCommands.h"
 
 namespace velt {
@@ -18,10 +17,9 @@ bool VeltIpCheck(ModuleLink& link, Host& host, StartupSettings& settings, RioMod
     if (refreshTitle) refreshTitle();
     settings.Velt2Module = IdentityPlatform(link.Identity()) >= kFirstVelt2Platform;
     if (model.Cfg.VeltName[0] == '\0') {
-        // The name is at most 31 characters, so the terminator always fits.
-        model.Cfg.VeltName.fill('\0');
-        std::copy_n(name.begin(), std::min(name.size(), model.Cfg.VeltName.size() - 1),
-                    model.Cfg.VeltName.begin());
+        // Cleaned as the file writer cleans it, so the image sent to the module and the saved file
+        // carry the same name.
+        CopyToField(model.Cfg.VeltName, QuotableText(name, kVeltNameChars));
         model.Listener().UpdateRootLabel();
     }
     return identified;

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <future>
+#include <system_error>
 #include <thread>
 
 extern char** environ;
@@ -48,14 +50,28 @@ struct SpawnSetup {
     SpawnSetup& operator=(const SpawnSetup&) = delete;
 };
 
-// Waits for exactly this child, so a handler for SIGCHLD is not needed and other children are left
-// to whoever started them.
-void ReapWhenDone(pid_t pid) {
-    std::thread([pid] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
+// Waits for exactly the child whose id arrives through pid, so a handler for SIGCHLD is not needed and
+// other children are left to whoever started them. The thread is started before the child: at a
+// thread limit its start throws, and the start of the program then fails without leaving a child
+// that nobody would reap. Returns false when the thread could not be started.
+bool StartReaper(std::future<pid_t> pid) {
+    try {
+        std::thread([pid = std::move(pid)]() mutable {
+            pid_t child = -1;
+            try {
+                child = pid.get();
+            } catch (const std::future_error&) {
+                return;  // the start was given up before a child existed
+            }
+            if (child <= 0) return;
+            int status = 0;
+            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -75,10 +91,12 @@ std::optional<pid_t> StartDetached(const std::string& path, const std::vector<st
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
 
+    std::promise<pid_t> reaped;
+    if (!StartReaper(reaped.get_future())) return std::nullopt;
     pid_t pid = 0;
-    if (posix_spawn(&pid, fullPath.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0)
-        return std::nullopt;
-    ReapWhenDone(pid);
+    if (posix_spawn(&pid, fullPath.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) pid = -1;
+    reaped.set_value(pid);
+    if (pid <= 0) return std::nullopt;
     return pid;
 }
 

@@ -24,8 +24,7 @@ bool RegularFileReader::Open(const std::string& path) {
         errno = err;
         return false;
     }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // O_NONBLOCK has no effect on a regular file, so it can stay set.
     fd_ = fd;
     return true;
 }

@@ -118,6 +118,23 @@ TEST_F(ConfigCommandsTest, ShowPrintsTheTreeIndentedByLevel) {
               out.str().find("\n      " + ModuleSlotLabel(*model, BtModIndex(1, 7, 1)) + "\n"));
 }
 
+// Text of the file reaches the terminal with its control characters escaped: a name in the tree, a
+// line quoted in a message.
+TEST_F(ConfigCommandsTest, FileTextIsShownWithControlCharactersEscaped) {
+    const std::string named =
+        Put("named.VeltAbRioAdpt", "VELT-AB-RIO-Adapter\r\nVeltName, \"Line\x1b[2J\x07\"\r\n");
+    ASSERT_EQ(0, Run({"show", named}));
+    EXPECT_EQ("RIO Config - [Line\\x1b[2J\\x07] - Auto Baud - InpTags:1 OutTags:1\n", out.str());
+
+    const std::string bad = Put("bad.VeltAbRioAdpt", "VELT-AB-RIO-Adapter\r\nBaud, \x1b]0;title\x07\r\n");
+    EXPECT_EQ(1, Run({"check", bad}));
+    EXPECT_EQ(
+        "Parse RIO Config File: Error: Invalid Baud Rate '\\x1b]0;title\\x07' (57k, 115k, 230k or Auto) - "
+        "Line 2\n"
+        "VeltAbRioCfgAdpt: Unexpected file format.\n",
+        err.str());
+}
+
 TEST_F(ConfigCommandsTest, AutomapRemapAndClearMapsWriteOut) {
     test::WriteWholeFile(templates + "/Good.BtModTpl", "");
     const std::string file = PutModel("plant.VeltAbRioAdpt", *Unmapped());

@@ -36,6 +36,16 @@ TEST_F(IdentifyCommand, PrintsTheModuleName) {
     EXPECT_EQ("", run.Err);
 }
 
+// A name with a line break and an escape sequence can neither forge a line nor drive the terminal.
+TEST_F(IdentifyCommand, ControlCharactersOfTheNameAreShownEscaped) {
+    test::SimProcess sim({"--port", "0", "--name", "LINE3\nVELT-IP Check: fake\x1b[31m"});
+    ASSERT_TRUE(sim.Ready()) << sim.Err();
+    const CliRun run = RunVeltcfg({"identify", "--ip", "127.0.0.1", "--port", PortOf(sim)});
+    EXPECT_EQ(0, run.Exit);
+    EXPECT_EQ("LINE3\\nVELT-IP Check: fake\\x1b[31m\n", run.Out);
+    EXPECT_EQ("", run.Err);
+}
+
 TEST_F(IdentifyCommand, ModuleMessageGoesToStderrUnderItsCaption) {
     test::SimProcess sim({"--port", "0", "--product-code", "25"});
     ASSERT_TRUE(sim.Ready()) << sim.Err();

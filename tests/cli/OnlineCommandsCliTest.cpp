@@ -87,6 +87,27 @@ TEST_F(OnlineCli, UploadSavesTheModulesConfiguration) {
     EXPECT_EQ(WriteConfig(*model), ReadWholeFile(out));
 }
 
+// A Type from the module cannot forge a "CAPTION: TEXT" line or clear the screen through the template
+// warning: its line break is dropped as the file drops it, its escape sequence is shown escaped.
+TEST_F(OnlineCli, TypeFromTheModuleIsShownEscapedInTheWarning) {
+    test::BuildScannerPlant(*model);
+    for (int i = 0; i < kBtModCount; ++i) {
+        if (!model->BtMod(i).IsDefined()) continue;
+        const char type[] = "x\nVELT: ok\x1b[2J";
+        std::memcpy(model->BtMod(i).Type.data(), type, sizeof type);
+        break;
+    }
+    ApplyCheckSum(model->Cfg);
+    sim.State.StoredImage = model->Cfg;
+    Start();
+    const Run run = Veltcfg({"upload", "--ip", "127.0.0.1", "-o", out});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ(
+        "warning: BT Module Template: Unable to Open BtModule Template File xVELT: ok\\x1b[2J.BtModTpl\n",
+        run.Err);
+    EXPECT_NE(std::string::npos, ReadWholeFile(out).find("Type=\"xVELT: ok\x1b[2J\""));
+}
+
 TEST_F(OnlineCli, FailedUploadLeavesAnExistingOutAsItWas) {
     sim.State.StoredImage.RackTbl[3] ^= 0x80;  // the check sum no longer fits
     Start();

@@ -7,6 +7,7 @@
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
+#include "support/IgnoringHost.h"
 #include "support/ModelCompare.h"
 #include "support/ModelSamples.h"
 #include "support/RandomEditor.h"
@@ -14,19 +15,7 @@
 namespace velt {
 namespace {
 
-// Answers every template question with Ignore: the round trip is about the configuration, and the
-// random Types name no template.
-class IgnoringHost : public Host {
-  public:
-    MsgAnswer Ask(const std::string&, const std::string& caption, MsgButtons, MsgIcon) override {
-        if (caption != "BT Module Template") ++unexpected;
-        return MsgAnswer::Ignore;
-    }
-    bool RunDialog(DialogState&) override { return false; }
-    std::optional<std::string> ChooseOpenFile(const FileChooser&) override { return std::nullopt; }
-    std::optional<std::string> ChooseSaveFile(const FileChooser&) override { return std::nullopt; }
-    int unexpected = 0;
-};
+using test::IgnoringHost;
 
 // The configuration as the file carries it: bytes that carry no meaning (the offset of an unmapped
 // entry, the record of a position without BT module, what follows the name's terminator) are set

@@ -80,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"-1", true, 4294967295u, ""}, NumberCase{"-5,", true, 4294967291u, ","},
                     NumberCase{"12abc,", true, 12, ","}, NumberCase{"+5", true, 5, "+5"},
                     NumberCase{"0o17", true, 15, ""}, NumberCase{"0O17", true, 15, ""},
-                    NumberCase{"0o76,1", true, 62, ",1"}, NumberCase{"0x1F", true, 31, ""},
+                    NumberCase{"0o76,1", true, 62, ",1"}, NumberCase{"0o05 , 2", true, 5, " , 2"},
+                    NumberCase{"0o777777777777", true, 0xFFFFFFFFu, ""}, NumberCase{"0x1F", true, 31, ""},
                     NumberCase{"0X1f", true, 31, ""}, NumberCase{"0x1G", true, 1, ""},
                     NumberCase{"'A", true, 65, ""}, NumberCase{"'A,", true, 65, ","},
                     NumberCase{"',x", true, 44, ",x"}, NumberCase{"'\xE9", true, 0xFFFFFFE9u, "\xE9"},
@@ -99,6 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"0o18", false, 0, "Invalid Octal Numeric String 0o18"},
                     NumberCase{"0o1.5", false, 0, "Invalid Octal Numeric String 0o1.5"},
                     NumberCase{"0o,", false, 0, "Invalid Octal Numeric String 0o,"},
+                    NumberCase{"0o7-", false, 0, "Invalid Octal Numeric String 0o7-"},
                     NumberCase{" 0o7a, 2", false, 0, "Invalid Octal Numeric String 0o7a, 2"}));
 
 }  // namespace

@@ -72,12 +72,16 @@ const ImageCase kCases[] = {
      std::nullopt},
     {"TwoEntriesShareAWord",
      [](RioCfg& c) {
+         c.RackTbl[0] = 0x83;
+         c.RackTbl[4] = 0x83;
          c.MonInpMapTbl[0] = {0, 0};
          c.MonOutMapTbl[1] = {0, 5};
      },
      "ERROR: Scheduled Input Block 0 Word 5 mapped twice"},
     {"SameWordOnTheOtherSideIsNoConflict",
      [](RioCfg& c) {
+         c.RackTbl[0] = 0x81;
+         c.RackTbl[2] = 0xC3;
          c.MonInpMapTbl[0] = {0, 0};
          c.ActInpMapTbl[0] = {0, 0};
      },

@@ -1,21 +1,44 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <random>
+#include <sstream>
 #include <string>
 
+#include "files/ConfigReader.h"
+#include "files/ConfigWriter.h"
 #include "model/AutoMap.h"
 #include "model/ConsistencyCheck.h"
 #include "model/FindUnmapped.h"
 #include "model/TreeLabels.h"
+#include "support/IgnoringHost.h"
+#include "support/ModelCompare.h"
 #include "support/RandomEditor.h"
 
 namespace velt {
 namespace {
 
+// An accepted image is what an upload saves: the file it writes must read back to the same model
+// (image, masks, occupancy) and write the same bytes again. The check pattern and sum only seal the
+// image on its way to the module; both sides are sealed alike before they are compared.
+void ExpectFileRoundTrip(const RioModel& model, const std::string& where) {
+    const std::string first = WriteConfig(model);
+    auto read = std::make_unique<RioModel>();
+    auto tpl = std::make_unique<BtModTpl>();
+    test::IgnoringHost host;
+    std::istringstream in(first);
+    ASSERT_TRUE(ReadConfig(in, *read, host, "", *tpl)) << where << ": " << host.messages << first;
+    auto sealed = std::make_unique<RioModel>(model);
+    ApplyCheckSum(sealed->Cfg);
+    ApplyCheckSum(read->Cfg);
+    EXPECT_TRUE(test::SameConfiguration(*sealed, *read)) << where << "\n" << first;
+    EXPECT_EQ(first, WriteConfig(*read)) << where;
+}
+
 // Every image either is refused with a message or yields a consistent model that the labels, the
-// allocation and further edits can work on. Run under AddressSanitizer this also shows that no byte
-// pattern makes the model touch memory outside its tables.
+// allocation and further edits can work on, and that a file carries unchanged. Run under
+// AddressSanitizer this also shows that no byte pattern makes the model touch memory outside its tables.
 class ImageFuzz : public ::testing::Test {
   protected:
     void Feed(const RioCfg& image, std::mt19937& rng, const std::string& where) {
@@ -28,6 +51,9 @@ class ImageFuzz : public ::testing::Test {
         }
         ++accepted;
         if (auto m = CheckConsistency(model)) FAIL() << where << ": " << *m;
+        if (auto m = CheckEditedModel(model)) FAIL() << where << ": " << *m;
+        ExpectFileRoundTrip(model, where);
+        if (HasFailure()) return;
         const auto items = ListTree(model);
         ASSERT_FALSE(items.empty());
         (void)FindUnmapped(model);

@@ -3,7 +3,9 @@
 #include <cstring>
 
 #include "export/PlantFixture.h"
+#include "files/ConfigWriter.h"
 #include "model/ConsistencyCheck.h"
+#include "model/TreeLabels.h"
 #include "module/OnlineCommands.h"
 #include "support/OnlineFixture.h"
 
@@ -85,6 +87,22 @@ TEST_F(AutoConfigureTest, NoHeardRacksWritesAnEmptyConfigurationWithTheDetectedB
     EXPECT_EQ(1u, stored.Baud);
     EXPECT_TRUE(std::all_of(stored.RackTbl.begin(), stored.RackTbl.end(), [](uint8_t v) { return v == 0; }));
 }
+
+// A detected rate without a name is stored as Auto, so the module, the saved file and the tree agree.
+class AutoConfigureBaud : public AutoConfigureTest, public ::testing::WithParamInterface<uint8_t> {};
+
+TEST_P(AutoConfigureBaud, DetectedRateWithoutANameIsStoredAsAuto) {
+    sim.State.GlobalDiag[0] = GetParam();
+    Start();
+    auto c = Ctx();
+    ASSERT_TRUE(AutoConfigure(c));
+    EXPECT_EQ(kBaudAuto, Stored().Baud);
+    EXPECT_EQ(kBaudAuto, model->Cfg.Baud);
+    EXPECT_NE(std::string::npos, RootLabel(*model).find("Auto Baud"));
+    EXPECT_NE(std::string::npos, WriteConfig(*model).find("Baud, Auto\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Detected, AutoConfigureBaud, ::testing::Values(3, 4, 0xC0, 0xFF));
 
 struct SaveAnswer {
     const char* label;

@@ -8,6 +8,7 @@
 #include "module/ModuleLink.h"
 #include "module/SimFixture.h"
 #include "platform/LittleEndian.h"
+#include "support/FakePeer.h"
 #include "support/LoopbackPorts.h"
 
 namespace velt {
@@ -119,6 +120,27 @@ TEST(ModuleLinkExchange, NotConnectedGivesClosedMessage) {
     std::vector<uint8_t> request(12, 0);
     std::vector<uint8_t> response(12);
     EXPECT_EQ(kClosed, link.Exchange(request, response, 100));
+}
+
+// A peer that sends without pause: the bytes left before a request are discarded only until the
+// request's deadline, so such a peer cannot hold the tool. The first exchange leaves the stream
+// running, so the second one certainly starts with bytes waiting.
+TEST(ModuleLinkExchange, PeerStreamingWithoutPauseCannotHoldARequest) {
+    test::FakePeer peer([](int fd) {
+        std::array<uint8_t, 4096> junk;
+        junk.fill(0x5A);
+        while (send(fd, junk.data(), junk.size(), MSG_NOSIGNAL) > 0) {
+        }
+    });
+    ModuleLink link(peer.Port(), {.ResponseMs = 50});
+    ASSERT_EQ(std::nullopt, link.Connect(kLoopback, 1000));
+    for (int n = 0; n < 2; ++n) {
+        SCOPED_TRACE(n);
+        std::vector<uint8_t> request(12, 0);
+        std::vector<uint8_t> response(64);
+        EXPECT_EQ(kTimeout, link.Exchange(request, response, 50));
+    }
+    link.Disconnect();
 }
 
 TEST_F(SimFixture, RequestHeaderIsCompletedByteForByte) {

@@ -38,6 +38,24 @@ TEST_F(SelectModuleIpTest, BlankFieldIsRefusedThenTheEnteredAddressIsStoredAndId
     EXPECT_EQ(0u, link->ConnectedIp()) << "the connection is closed again";
 }
 
+// A dialog that closes with OK on a blank field (another view of the same state) does not get past
+// the command: the message is shown and nothing changes.
+TEST_F(SelectModuleIpTest, BlankAddressFromTheDialogIsRefusedByTheCommand) {
+    Start();
+    settings.VeltIp = 0x0A010203;
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    host.ExpectDialog([](DialogState& state) {
+        dynamic_cast<CVeltIP&>(state).Clear();
+        return true;
+    });
+    auto c = Ctx();
+    SelectModuleIp(c);
+    ASSERT_EQ(1u, host.asked.size());
+    EXPECT_EQ("IP Address Invalid", host.asked[0].Text);
+    EXPECT_EQ(0x0A010203u, settings.VeltIp);
+    EXPECT_TRUE(Requests().empty());
+}
+
 TEST_F(SelectModuleIpTest, CancelChangesNothing) {
     Start();
     settings.VeltIp = 0x0A010203;

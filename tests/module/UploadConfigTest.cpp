@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <sstream>
 
 #include "export/PlantFixture.h"
+#include "files/ConfigReader.h"
+#include "files/ConfigWriter.h"
+#include "model/ConsistencyCheck.h"
 #include "module/OnlineCommands.h"
+#include "support/IgnoringHost.h"
+#include "support/ModelCompare.h"
 #include "support/OnlineFixture.h"
 
 namespace velt {
@@ -36,6 +42,10 @@ class UploadTest : public OnlineTest {
         if (!withMissingTemplate) {
             UnmapBtModule(plant, 62);
             std::memset(&plant.BtMod(62), 0, sizeof(BtModRec));
+            // Without its module the position holds nothing, as after a file read (an upload clears
+            // the offsets of unmapped entries, which no file carries).
+            plant.Cfg.BtwMapTbl[62] = {kUnmapped, kUnmapped};
+            plant.Cfg.BtrMapTbl[62] = {kUnmapped, kUnmapped};
         }
         ApplyCheckSum(plant.Cfg);
         sim.State.StoredImage = plant.Cfg;
@@ -119,6 +129,86 @@ INSTANTIATE_TEST_SUITE_P(
                                         ApplyCheckSum(cfg);
                                     },
                                     "BuildRioConfig", nullptr}),
+    [](const auto& p) { return std::string(p.param.label); });
+
+// Images a hostile-module run uploaded and saved into files that the reader then refused: entries of
+// a rack for a kind of partial rack it lacks, a Baud without a name, a name a file line cannot hold.
+// Each uploads, and the file it saves reads back to the same configuration and the same bytes.
+struct SavedUpload {
+    const char* label;
+    void (*spoil)(RioCfg&);
+    void (*expect)(const RioModel&);
+};
+
+class UploadSavesReadableFile : public UploadTest, public ::testing::WithParamInterface<SavedUpload> {};
+
+TEST_P(UploadSavesReadableFile, SavedFileReadsBackToTheUploadedConfiguration) {
+    RioModel empty;
+    sim.State.StoredImage = empty.Cfg;
+    GetParam().spoil(sim.State.StoredImage);
+    ApplyCheckSum(sim.State.StoredImage);
+    Start();
+    auto c = Ctx();
+    ASSERT_TRUE(UploadConfig(c));
+    EXPECT_EQ(std::nullopt, CheckEditedModel(*model));
+    GetParam().expect(*model);
+
+    const std::string saved = WriteConfig(*model);
+    auto read = std::make_unique<RioModel>();
+    test::IgnoringHost readHost;
+    std::istringstream in(saved);
+    ASSERT_TRUE(ReadConfig(in, *read, readHost, "", *tpl)) << readHost.messages << saved;
+    ApplyCheckSum(read->Cfg);
+    ApplyCheckSum(model->Cfg);
+    EXPECT_TRUE(test::SameConfiguration(*model, *read));
+    EXPECT_EQ(saved, WriteConfig(*read));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, UploadSavesReadableFile,
+    ::testing::Values(
+        // MonOutMapTbl[0] = block 0, offset 0, and no rack 0: the entry is dropped.
+        SavedUpload{"MonOutOfMissingRack",
+                    [](RioCfg& cfg) {
+                        cfg.MonOutMapTbl[0] = {0, 0};
+                    },
+                    [](const RioModel& m) {
+                        EXPECT_FALSE(m.Cfg.MonOutMapTbl[0].IsMapped());
+                        EXPECT_TRUE(m.ClxInpIsFree(10, 0, 0));
+                    }},
+        // Rack 1 is active only: its monitored-input entry is dropped, its output entry kept.
+        SavedUpload{"MonInpOfActiveRack",
+                    [](RioCfg& cfg) {
+                        cfg.RackTbl[4] = 0xC3;
+                        cfg.MonInpMapTbl[1] = {2, 20};
+                        cfg.MonOutMapTbl[1] = {2, 40};
+                    },
+                    [](const RioModel& m) {
+                        EXPECT_FALSE(m.Cfg.MonInpMapTbl[1].IsMapped());
+                        EXPECT_TRUE(m.ClxInpIsFree(10, 2, 20));
+                        EXPECT_FALSE(m.ClxInpIsFree(10, 2, 40));
+                    }},
+        // Rack 2 is monitored only: its active-input entry is dropped.
+        SavedUpload{"ActInpOfMonitoredRack",
+                    [](RioCfg& cfg) {
+                        cfg.RackTbl[8] = 0x83;
+                        cfg.ActInpMapTbl[2] = {1, 0};
+                    },
+                    [](const RioModel& m) {
+                        EXPECT_FALSE(m.Cfg.ActInpMapTbl[2].IsMapped());
+                        EXPECT_TRUE(m.ClxOutIsFree(10, 1, 0));
+                    }},
+        SavedUpload{"BaudWithoutName", [](RioCfg& cfg) { cfg.Baud = 192; },
+                    [](const RioModel& m) { EXPECT_EQ(kBaudAuto, m.Cfg.Baud); }},
+        // Quotes and line breaks are dropped as the writer drops them; the name keeps the rest.
+        SavedUpload{"NameAFileLineCannotHold",
+                    [](RioCfg& cfg) {
+                        const char name[] = "LINE3\nVELT \"x\"\r\x1b[31m-and-more-than-31-chars";
+                        std::memcpy(cfg.VeltName.data(), name, cfg.VeltName.size());
+                    },
+                    [](const RioModel& m) {
+                        EXPECT_EQ("LINE3VELT x\x1b[31m-and-more-t", std::string(m.Cfg.VeltName.data()));
+                    }}),
     [](const auto& p) { return std::string(p.param.label); });
 
 struct TemplateAnswer {

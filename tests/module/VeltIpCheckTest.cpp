@@ -47,6 +47,16 @@ TEST_F(VeltIpCheckTest, IdentifiedModuleNamesTheConfigurationWhenItHasNoName) {
     EXPECT_TRUE(host.asked.empty());
 }
 
+// The name goes into the image as the file writer would write it, so the image sent to the module and
+// the saved file carry the same name; the connected name stays as the module reported it.
+TEST_F(VeltIpCheckTest, NameIsTakenAsTheFileCarriesIt) {
+    sim.State.Identity = {4, kProductAdapter, "LINE \"3\"\r\nx\x1b[31m"};
+    Start();
+    EXPECT_TRUE(Check());
+    EXPECT_EQ("LINE \"3\"\r\nx\x1b[31m", settings.ConnectedModuleName);
+    EXPECT_EQ(std::string("LINE 3x\x1b[31m"), model.Cfg.VeltName.data());
+}
+
 TEST_F(VeltIpCheckTest, ExistingNameIsKept) {
     sim.State.Identity = {3, kProductAdapter, "PRESS-LINE"};
     Start();

@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 #include <thread>
 
 #include "support/StandInProgram.h"
@@ -37,6 +43,41 @@ TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
     EXPECT_EQ((std::vector<std::string>{program, dir.Path().string(), "10.1.2.3", "a b;$(echo x)"}),
               ReadLines(dir.File("Recorder.args")));
     EXPECT_TRUE(ProcessIsGone(*pid)) << "the ended child was not reaped";
+}
+
+// At a thread limit the waiting thread cannot start: the start fails quietly and starts no child
+// that nobody would reap. A child process runs it with its address space capped below a thread stack.
+TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's own mappings need the address space that is capped here";
+#else
+    TempDir dir;
+    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit cap{now + (1u << 20), now + (1u << 20)};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+        // Stacks of ended threads are kept for reuse; idle threads use them up until none can start.
+        for (int n = 0; n < 256; ++n) {
+            try {
+                std::thread([] { pause(); }).detach();
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        const auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
+        _exit(pid ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status)) << "the start ended the program (signal " << WTERMSIG(status) << ")";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("Recorder.args"))) << "a child was started";
+#endif
 }
 
 TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
