@@ -2,13 +2,18 @@
 // Afterwards the model must be consistent and in the state the command leaves for its outcome: an
 // upload that fails after the identification leaves an empty configuration (never a part of an
 // image), one that fails at the identification leaves the configuration as it was, a download never
-// changes it, and whatever the module took at EndRioEdits is exactly the model's image.
+// changes it, and whatever the module took at EndRioEdits is exactly the model's image. Whatever a
+// command leaves is saved as a file that reads back to the same model and writes the same bytes.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include <sstream>
+
 #include "commands/DocumentLink.h"
+#include "files/ConfigReader.h"
+#include "files/ConfigWriter.h"
 #include "model/ConsistencyCheck.h"
 #include "model/FindUnmapped.h"
 #include "module/OnlineCommands.h"
@@ -48,6 +53,18 @@ bool ModuleTookImage(const std::vector<fuzz::ServedExchange>& served) {
     return false;
 }
 
+// The file of model reads back to the same configuration and writes the same bytes again. The file
+// does not carry the check fields, which a write to the module fills in.
+bool SavesAndReadsBack(RioModel& model, RioModel& again, BtModTpl& tpl) {
+    fuzz::FuzzHost host;
+    const std::string written = WriteConfig(model);
+    std::istringstream in(written);
+    if (!ReadConfig(in, again, host, "/nonexistent/velt-fuzz-templates", tpl)) return false;
+    again.Cfg.CheckPattern = model.Cfg.CheckPattern;
+    again.Cfg.CheckSum = model.Cfg.CheckSum;
+    return test::SameConfiguration(model, again) && WriteConfig(again) == written;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static auto before = std::make_unique<RioModel>();
     static auto empty = std::make_unique<RioModel>();
     static auto tpl = std::make_unique<BtModTpl>();
+    static auto reread = std::make_unique<RioModel>();
     fuzz::FuzzInput in({data, size});
 
     const uint8_t command = in.Byte() % 3;
@@ -88,6 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Require(!CheckConsistency(*model));
+    Require(SavesAndReadsBack(*model, *reread, *tpl));
     // Every failure was shown to the user (a template Abort is the user's own answer).
     if (!ok) Require(host.asked > 0);
     const bool identified = host.lastCaption != "VELT-IP Check";

@@ -79,7 +79,8 @@ size_t FakeModule::TakeReceiveLimit() {
 void FakeModule::OnLinkSent() {
     while (fd_ >= 0) {
         std::array<uint8_t, kZmrHeaderSize> head{};
-        if (__real_recv(fd_, head.data(), head.size(), MSG_PEEK | MSG_DONTWAIT) != ssize_t{head.size()}) return;
+        if (__real_recv(fd_, head.data(), head.size(), MSG_PEEK | MSG_DONTWAIT) != ssize_t{head.size()})
+            return;
         const uint16_t len = GetLe16(head, kZmrLenOffset).value_or(0);
         int available = 0;
         if (len < kZmrHeaderSize || ioctl(fd_, FIONREAD, &available) != 0) return Close();

@@ -31,7 +31,7 @@ const BaseStates& Bases() {
         std::mt19937 rng(11);
         test::RandomValidModel(*model, rng);
         b->Images[2] = model->Cfg;
-        test::LargestModel(*model);
+        test::RandomValidModel(*model, rng);
         b->Images[3] = model->Cfg;
         for (RioCfg& image : b->Images) ApplyCheckSum(image);
         return b;

@@ -26,7 +26,7 @@ const RioModel& SmallPlant();
 sim::ModuleSim& FreshModule();
 
 // What the module holds and hears, from the head of the input: one of four stored images (empty,
-// the small plant, a random valid plant, the largest plant) and one of two heard networks, then up to
+// the small plant, two random valid plants) and one of two heard networks, then up to
 // 15 byte patches of the image, heard table, global diagnostics or BT diagnostics, and whether the
 // image's check sum is made valid again after them.
 void ShapeModule(FuzzInput& in, sim::ModuleState& state);
