@@ -29,7 +29,24 @@ size_t LineReader::FindLineEnd(size_t limit) {
     return cr != nullptr ? static_cast<size_t>(static_cast<const char*>(cr) - chunk_.data()) : stop;
 }
 
+bool LineReader::NextInPlace() {
+    if (pendingCr_ || pos_ == end_) return false;
+    const size_t limit = end_ - pos_ < kMaxLineChars ? end_ : pos_ + kMaxLineChars;
+    const size_t e = FindLineEnd(limit);
+    if (e == limit) return false;  // no line end in the chunk, or a piece of the maximum length
+    const bool lf = chunk_[e] == '\n';
+    const bool crLf = !lf && e + 1 < end_ && chunk_[e + 1] == '\n';
+    // A CR at the chunk's end, or a lone CR inside a template line, is left to the full rules.
+    if (!lf && !crLf && !(loneCrEndsLine_ && e + 1 < end_)) return false;
+    chunk_[e] = '\0';
+    current_ = chunk_.data() + pos_;
+    pos_ = e + (crLf ? 2 : 1);
+    return true;
+}
+
 bool LineReader::Next() {
+    if (NextInPlace()) return true;
+    current_ = line_.data();
     size_t n = 0;
     bool readAny = false;
     if (pendingCr_) {

@@ -21,7 +21,7 @@ class LineReader {
     // Reads the next line; false at the end of the stream when nothing was left to read.
     bool Next();
 
-    [[nodiscard]] char* Line() { return line_.data(); }
+    [[nodiscard]] char* Line() { return current_; }
 
   private:
     // The next character without taking it; -1 at the end of the stream.
@@ -30,6 +30,9 @@ class LineReader {
         return static_cast<unsigned char>(chunk_[pos_]);
     }
     bool Fill();
+    // The common case: the whole line, with its line end, lies in the chunk. It is handed out where it
+    // lies, its line end overwritten by the terminator. False (nothing taken) for any other case.
+    bool NextInPlace();
     // Where the run of ordinary characters from pos_ ends: at the first LF or CR, or at limit
     // (at most end_).
     size_t FindLineEnd(size_t limit);
@@ -37,6 +40,7 @@ class LineReader {
     std::streambuf& in_;
     bool loneCrEndsLine_;
     std::array<char, kMaxLineChars + 1> line_{};
+    char* current_ = line_.data();   // the current line: in line_ or in chunk_
     std::array<char, 16384> chunk_;  // read ahead from the stream in large pieces; only [pos_, end_) is read
     size_t pos_ = 0;
     size_t end_ = 0;

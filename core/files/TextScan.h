@@ -61,7 +61,7 @@ ErrorText ParseNumberForms(char*& cur, uint32_t& value);
 // Most numbers of a file are plain decimals (digits, not "0" glued to a letter such as "0x") or
 // rack numbers ("0o" and octal digits); they are read here, inline, and the other forms and every
 // fault out of line.
-inline ErrorText ParseNumber(char*& cur, uint32_t& value) {
+[[gnu::always_inline]] inline ErrorText ParseNumber(char*& cur, uint32_t& value) {
     SkipBlanks(cur);
     const char c0 = cur[0];
     const char c1 = cur[1];

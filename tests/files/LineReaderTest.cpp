@@ -61,5 +61,43 @@ TEST(LineReaderTest, LinesAcrossTheReadAheadChunks) {
     EXPECT_EQ(expected, lines);
 }
 
+// Line ends that fall on the border of two read-ahead pieces (16 KB): a CR as the last byte of one
+// piece and its LF, or the next line, in the next.
+TEST(LineReaderTest, LineEndsOnThePieceBorder) {
+    struct Case {
+        const char* end;
+        bool loneCrEndsLine;
+        std::vector<std::string> tail;  // the lines after the filler, for a line of q's of length L
+    };
+    const Case cases[] = {
+        {"\r\nz\n", true, {"Q", "z"}}, {"\r\nz\n", false, {"Q", "z"}}, {"\rz\n", true, {"Q", "z"}},
+        {"\rz\n", false, {"Q\rz"}},    {"\n\r\n", true, {"Q", ""}},
+    };
+    const std::string filler = std::string(99, 'y') + "\n";
+    for (const Case& c : cases) {
+        for (int shift = -2; shift <= 1; ++shift) {
+            SCOPED_TRACE(std::string(c.end) + " shift " + std::to_string(shift));
+            std::string text;
+            std::vector<std::string> expected;
+            for (int i = 0; i < 163; ++i) {
+                text += filler;
+                expected.push_back(filler.substr(0, 99));
+            }
+            const std::string q(static_cast<size_t>(16383 + shift) - text.size(),
+                                'q');  // its end at 16383 + shift
+            text += q + c.end;
+            for (std::string line : c.tail) {
+                if (line.rfind('Q', 0) == 0) line.replace(0, 1, q);
+                expected.push_back(line);
+            }
+            std::istringstream in(text);
+            LineReader reader(*in.rdbuf(), c.loneCrEndsLine);
+            std::vector<std::string> lines;
+            while (reader.Next()) lines.emplace_back(reader.Line());
+            EXPECT_EQ(expected, lines);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace velt

@@ -127,8 +127,8 @@ TEST(ModuleLinkExchange, NotConnectedGivesClosedMessage) {
 // running, so the second one certainly starts with bytes waiting.
 TEST(ModuleLinkExchange, PeerStreamingWithoutPauseCannotHoldARequest) {
     test::FakePeer peer([](int fd) {
-        std::array<uint8_t, 4096> junk;
-        junk.fill(0x5A);
+        // Large blocks keep bytes waiting whenever the link looks (it discards a few KB per call).
+        const std::vector<uint8_t> junk(1 << 20, 0x5A);
         while (send(fd, junk.data(), junk.size(), MSG_NOSIGNAL) > 0) {
         }
     });

@@ -69,13 +69,23 @@ TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
                 break;
             }
         }
-        const auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
-        _exit(pid ? 1 : 0);
+        try {  // the limit holds: no further thread starts
+            std::thread([] {}).detach();
+            _exit(4);
+        } catch (const std::system_error&) {
+        }
+        try {
+            const auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
+            _exit(pid ? 1 : 0);
+        } catch (...) {
+            _exit(5);  // the child must never return into the test runner
+        }
     }
     int status = 0;
     ASSERT_EQ(child, waitpid(child, &status, 0));
     ASSERT_TRUE(WIFEXITED(status)) << "the start ended the program (signal " << WTERMSIG(status) << ")";
-    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(0, WEXITSTATUS(status))
+        << "1: a child was started; 4: the thread limit was not reached; 5: the start threw";
     EXPECT_FALSE(std::filesystem::exists(dir.File("Recorder.args"))) << "a child was started";
 #endif
 }
