@@ -2,6 +2,7 @@
 // connections each draw a random fault (--random-faults). After every cycle it checks the outcome
 // against what the fault must give, the model the command leaves, the open descriptors and the
 // resident memory. Prints the figures; exit 0 when every check held, 1 otherwise, 2 on wrong usage.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -136,6 +137,8 @@ int main(int argc, char** argv) {
     bool downloadToVerify = false;
     size_t rssBaseKb = 0;
     size_t rssMaxKb = 0;
+    // Short runs measure from a third of the way in.
+    const unsigned warmUp = std::min<unsigned>(kWarmUpCycles, o.Cycles / 3);
     const soak::ProcessProbe start = soak::ProbeProcess();
     const auto t0 = std::chrono::steady_clock::now();
 
@@ -194,7 +197,7 @@ int main(int argc, char** argv) {
         if (now.OpenDescriptors != start.OpenDescriptors)
             wrong.push_back("open descriptors " + std::to_string(now.OpenDescriptors) + ", were " +
                             std::to_string(start.OpenDescriptors));
-        if (cycle == kWarmUpCycles) rssBaseKb = now.RssKb;
+        if (cycle == warmUp) rssBaseKb = now.RssKb;
         rssMaxKb = std::max(rssMaxKb, now.RssKb);
         if (rssBaseKb != 0 && now.RssKb > rssBaseKb + kRssSlackKb)
             wrong.push_back("resident memory " + std::to_string(now.RssKb) + " kB, " +
@@ -224,7 +227,7 @@ int main(int argc, char** argv) {
     std::printf("open descriptors %zu at the start, %zu at the end\n", start.OpenDescriptors,
                 end.OpenDescriptors);
     std::printf(
-        "resident memory: %zu kB after %d cycles, %zu kB at most, %zu kB at the end; peak (VmHWM) %zu kB\n",
-        rssBaseKb, kWarmUpCycles, rssMaxKb, end.RssKb, end.HwmKb);
+        "resident memory: %zu kB after %u cycles, %zu kB at most, %zu kB at the end; peak (VmHWM) %zu kB\n",
+        rssBaseKb, warmUp, rssMaxKb, end.RssKb, end.HwmKb);
     return failures == 0 ? 0 : 1;
 }
