@@ -63,10 +63,11 @@ ErrorText ParseNumberForms(char*& cur, uint32_t& value);
 // fault out of line.
 [[gnu::always_inline]] inline ErrorText ParseNumber(char*& cur, uint32_t& value) {
     SkipBlanks(cur);
+    // cur[1] is read only when cur[0] is no terminator.
     const char c0 = cur[0];
-    const char c1 = cur[1];
     if (c0 >= '0' && c0 <= '9' &&
-        (c0 != '0' || (c1 >= '0' && c1 <= '9') || c1 == '\0' || c1 == ',' || IsBlank(c1))) {
+        (c0 != '0' || (cur[1] >= '0' && cur[1] <= '9') || cur[1] == '\0' || cur[1] == ',' ||
+         IsBlank(cur[1]))) {
         // Once beyond 32 bits the magnitude stops growing; it then saturates.
         uint64_t magnitude = 0;
         for (; *cur >= '0' && *cur <= '9'; ++cur) {
@@ -76,7 +77,7 @@ ErrorText ParseNumberForms(char*& cur, uint32_t& value);
         while (IsTokenChar(*cur)) ++cur;
         return std::nullopt;
     }
-    if (c0 == '0' && (c1 == 'o' || c1 == 'O')) {
+    if (c0 == '0' && (cur[1] == 'o' || cur[1] == 'O')) {
         const char* p = cur + 2;
         uint64_t magnitude = 0;
         for (; *p >= '0' && *p <= '7'; ++p) {
