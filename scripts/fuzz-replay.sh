@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer harnesses with clang into build/fuzz and replays the checked-in corpus through
-# them once (no open-ended fuzzing). A crash or sanitizer report fails the script.
+# them once (no open-ended fuzzing): every folder fuzz/corpus/NAME is replayed through fuzz_NAME. A crash
+# or sanitizer report fails the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,6 +20,13 @@ cmake --build build/fuzz -j "$jobs" --target "${targets[@]}"
 for h in "${harnesses[@]}"; do
   echo "== replay fuzz/corpus/$h"
   files=(fuzz/corpus/"$h"/*)
-  "build/fuzz/fuzz/fuzz_$h" -runs=1 "${files[@]}"
+  start=$SECONDS
+  # A crash or sanitizer report ends the harness with a nonzero status; its log is shown then.
+  if ! "build/fuzz/fuzz/fuzz_$h" -runs=1 "${files[@]}" >"build/fuzz/replay-$h.log" 2>&1; then
+    cat "build/fuzz/replay-$h.log"
+    echo "fuzz_$h failed on its corpus"
+    exit 1
+  fi
+  echo "   ${#files[@]} files in $((SECONDS - start)) s"
 done
 echo "== fuzz corpus replayed"

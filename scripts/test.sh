@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
+# runs a short soak against the simulator and replays the fuzz corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,8 @@ run_build() {
 
 run_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELT_SANITIZE=ON -DVELT_BUILD_BENCH=OFF
+echo "== short soak run"
+VELT_SOAK_BUILD=build/release bash scripts/soak.sh 300
 if [[ -f fuzz/CMakeLists.txt ]]; then
   bash scripts/fuzz-replay.sh
 fi

@@ -68,7 +68,9 @@ bool AutoConfigure(OnlineContext& c) {
             c.Ui.Progress(Format("Reading BT module %02o %u %u", r, j / 2, j % 2));
             if (auto m = ReadModuleDiag(c.Link, static_cast<uint16_t>(i),
                                         c.Model.BtDiagTbl[static_cast<size_t>(i)])) {
-                // The connection stays open here; the model keeps what was built so far.
+                // The connection stays open here; the model keeps what was built so far, with the
+                // tables derived from the image made to match it (an unusable part is emptied).
+                if (c.Model.BuildRioConfig()) c.Model.ResetConfig();
                 wait.reset();
                 ShowMessage(c.Ui, *m, "Read Module Diag", MsgIcon::Error);
                 return false;

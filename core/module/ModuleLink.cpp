@@ -1,6 +1,7 @@
 #include "module/ModuleLink.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -80,6 +81,14 @@ void ModuleLink::Disconnect() {
     CloseSocket();
     connectedIp_ = 0;
     identity_.fill(0);
+}
+
+void ModuleLink::Adopt(int socket, uint32_t address) {
+    Disconnect();
+    const int flags = fcntl(socket, F_GETFL);
+    if (flags >= 0) fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+    socket_ = socket;
+    connectedIp_ = address;
 }
 
 ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {

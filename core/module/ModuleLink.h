@@ -39,6 +39,9 @@ class ModuleLink {
     ErrorText Connect(uint32_t address, int budgetMs);
     // Closes the connection and clears Identity.
     void Disconnect();
+    // Takes socket, already connected to a module (one end of a socket pair in the protocol fuzzers),
+    // as the connection to address, in place of Connect. The link owns and closes it.
+    void Adopt(int socket, uint32_t address);
 
     // Sends request (the header followed by the payload; the caller sets the header's Len to the
     // payload length and its Cmd) after completing its header, and receives the whole response into

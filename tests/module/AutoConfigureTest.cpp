@@ -4,6 +4,7 @@
 
 #include "export/PlantFixture.h"
 #include "files/ConfigWriter.h"
+#include "model/ConsistencyCheck.h"
 #include "model/TreeLabels.h"
 #include "module/OnlineCommands.h"
 #include "support/OnlineFixture.h"
@@ -179,7 +180,11 @@ TEST_P(AutoConfigureFailure, ShowsTheStepsCaptionAndStops) {
     EXPECT_EQ(0, host.waitDepth);
     if (f.emptyAfter) {
         EXPECT_EQ(0, model->Cfg.RackTbl[12]);
+    } else {
+        EXPECT_EQ(0x83, model->Cfg.RackTbl[12]) << "the model keeps what was built so far";
     }
+    // Whatever is kept, the tables derived from the image match it.
+    EXPECT_EQ(std::nullopt, CheckConsistency(*model));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -120,7 +120,10 @@ std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> pa
             if (!offset || !len || *len > kImagePieceSize || *offset > kRioCfgSize ||
                 *len > kRioCfgSize - *offset)
                 return bad(kStatusBadArgument);
-            return Bytes(ImageBytes(State.StoredImage).subspan(*offset, *len));
+            std::vector<uint8_t> piece = Bytes(ImageBytes(State.StoredImage).subspan(*offset, *len));
+            if (Faults.BadCheckSum && kBadCheckSumOffset >= *offset && kBadCheckSumOffset - *offset < *len)
+                piece[kBadCheckSumOffset - *offset] ^= 0x01;
+            return piece;
         }
         case ModuleCmd::ReadBtData: {
             const auto start = GetLe16(payload, 0);

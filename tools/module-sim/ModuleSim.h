@@ -49,7 +49,11 @@ struct SimFaults {
     std::set<uint16_t> CloseOn;  // commands answered with half an answer, then the connection closes
     std::set<uint16_t> ResetOn;  // commands read, then the connection is reset (RST) without an answer
     unsigned CloseAfter = 0;     // close each connection after this many answered requests; 0 = never
+    bool BadCheckSum = false;    // ReadRioCfg serves the image with one byte changed (its check sum fails)
 };
+
+// The image byte that BadCheckSum changes: inside the second piece, away from the check pattern.
+inline constexpr size_t kBadCheckSumOffset = 5000;
 
 // A small plant for users and tests: an empty stored image and a few heard racks and BT modules.
 ModuleState DefaultModuleState(SimIdentity identity = {});

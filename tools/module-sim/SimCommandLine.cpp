@@ -60,6 +60,9 @@ std::string SimUsageText() {
            "  --reset-on CMD        reset the connection instead of answering CMD\n"
            "  --close-after N       close each connection after N answered requests\n"
            "  --wrong-len CMD:LEN   announce Len LEN in the answer to CMD (and send that many bytes)\n"
+           "  --random-faults SEED  give each connection a fault drawn from SEED: none (half of them),\n"
+           "                        or close, reset, split, no answer, wrong length or bad check sum on\n"
+           "                        one command; replaces the fault options above\n"
            "  -h, --help            show this text\n";
 }
 
@@ -75,9 +78,10 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             continue;
         }
         static const std::set<std::string> kValueOptions = {
-            "--port",        "--bind",        "--product-code", "--platform",      "--name",     "--log",
-            "--status",      "--wrong-len",   "--no-answer",    "--split",         "--close-on", "--reset-on",
-            "--split-delay", "--close-after", "--heard-config", "--stored-config", "--templates"};
+            "--port",          "--bind",      "--product-code", "--platform",    "--name",
+            "--log",           "--status",    "--wrong-len",    "--no-answer",   "--split",
+            "--close-on",      "--reset-on",  "--split-delay",  "--close-after", "--heard-config",
+            "--stored-config", "--templates", "--random-faults"};
         if (kValueOptions.count(opt) == 0) {
             error = "unknown option '" + opt + "'";
             return false;
@@ -136,6 +140,10 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             const auto v = ParseNumber(value, 60000);
             if (!v) return invalid();
             out.Faults.SplitDelayMs = static_cast<int>(*v);
+        } else if (opt == "--random-faults") {
+            const auto v = ParseNumber(value, 0xFFFFFFFF);
+            if (!v) return invalid();
+            out.RandomFaultSeed = *v;
         } else if (opt == "--close-after") {
             const auto v = ParseNumber(value, 1000000);
             if (!v || *v == 0) return invalid();

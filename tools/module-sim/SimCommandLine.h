@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct SimCommandLine {
     SimIdentity Identity;
     SimFaults Faults;
     bool Live = false;  // the heard plant moves (counters, BTW words, update times)
+    std::optional<uint64_t> RandomFaultSeed;  // each connection draws its own fault
     bool Help = false;
 };
 

@@ -14,6 +14,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "RandomFaults.h"
 #include "platform/Format.h"
 #include "platform/LittleEndian.h"
 
@@ -90,6 +91,13 @@ void SimServer::Run() {
         if (fd < 0) continue;
         {
             std::lock_guard lock(mutex_);
+            if (randomFaultSeed_) {
+                const ConnectionFault fault =
+                    RandomFault(*randomFaultSeed_, static_cast<unsigned>(acceptedConnections_));
+                sim_.Faults = FaultsFor(fault);
+                Log(Format("connection %d: fault %s on %s", acceptedConnections_, FaultKindName(fault.Kind),
+                           CommandName(fault.Cmd).c_str()));
+            }
             ++acceptedConnections_;
         }
         const int one = 1;

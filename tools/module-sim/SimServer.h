@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <iosfwd>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -29,6 +30,9 @@ class SimServer {
     [[nodiscard]] uint16_t Port() const { return port_; }
     // Every request is logged here, one line each, when set.
     void SetLog(std::ostream* log) { log_ = log; }
+    // From now on each connection gets its own fault, drawn by RandomFault from seed and the number of
+    // connections accepted before it; the faults set on the simulator are replaced.
+    void SetRandomFaults(uint64_t seed) { randomFaultSeed_ = seed; }
 
     // Serves clients until Stop().
     void Run();
@@ -61,6 +65,7 @@ class SimServer {
     std::condition_variable closedCv_;
     int closedConnections_ = 0;
     int acceptedConnections_ = 0;
+    std::optional<uint64_t> randomFaultSeed_;
 };
 
 // A simulator served on a thread of this process, on a free loopback port, for tests and benchmarks.

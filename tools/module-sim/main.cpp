@@ -75,6 +75,7 @@ int main(int argc, char** argv) {
         }
         server.SetLog(&log);
     }
+    if (cl.RandomFaultSeed) server.SetRandomFaults(*cl.RandomFaultSeed);
     if (auto msg = server.Listen(cl.BindAddress, cl.Port)) {
         std::cerr << "velt-module-sim: " << *msg << "\n";
         return 1;
