@@ -21,7 +21,8 @@ class OnlineThreadTest : public AppFixture {
   protected:
     void SetUp() override {}
 
-    void StartWithSim(const std::vector<std::string>& simArgs) {
+    void StartWithSim(std::vector<std::string> simArgs) {
+        simArgs.insert(simArgs.begin(), {"--port", "0"});  // a free port: tests run side by side
         sim_ = std::make_unique<test::SimProcess>(simArgs);
         ASSERT_TRUE(sim_->Ready()) << sim_->Err();
         Start(sim_->Port());
