@@ -11,10 +11,16 @@ runs=${VELT_CHECK_RUNS:-11}
 echo "== build build/release"
 cmake -S . -B build/release -G Ninja -DVELT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELT_BUILD_BENCH=ON \
   >/dev/null
-cmake --build build/release -j "$jobs" --target velt_bench veltcfg
+targets=(velt_bench veltcfg)
+[[ -d build/release/app ]] && targets+=(velt_app_bench)
+cmake --build build/release -j "$jobs" --target "${targets[@]}"
 
 echo "== benchmarks"
 build/release/bench/velt_bench "$@"
+if [[ -x build/release/app/bench/velt_app_bench ]]; then
+  echo "== desktop program benchmarks (offscreen)"
+  QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)} build/release/app/bench/velt_app_bench "$@"
+fi
 
 echo "== veltcfg check examples/large-plant.VeltAbRioAdpt, $runs runs"
 veltcfg=build/release/cli/veltcfg
