@@ -19,7 +19,7 @@ struct SimCommandLine {
     std::string TemplatesDir;      // for reading those files; empty: "Templates" beside the program
     SimIdentity Identity;
     SimFaults Faults;
-    bool Live = false;  // the heard plant moves (counters, BTW words, update times)
+    bool Live = false;                        // the heard plant moves (counters, BTW words, update times)
     std::optional<uint64_t> RandomFaultSeed;  // each connection draws its own fault
     bool Help = false;
 };
