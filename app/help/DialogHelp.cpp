@@ -29,39 +29,43 @@ const std::vector<DialogHelp> kDialogs = {
     {"CVeltAbRioCfgDlg", "dialogs.html#module-properties",
      "The settings of the module as a whole; they travel with the configuration file and the download.",
      {{"veltName", "The module's name (at most 31 characters). It appears in the root item and in the title."},
-      {"baudRate", "The baud rate of the Remote I/O network: 57k, 115k, 230k, or Auto to let the module find it."},
-      {"clrActInp", "When checked, the module clears the active inputs it supplies while the controller is in program mode."},
+      {"baud", "The baud rate of the Remote I/O network: 57k, 115k, 230k, or Auto to let the module find it."},
+      {"clearActiveInputs", "When checked, the module clears the active inputs it supplies while the controller is in program mode."},
       {"velt2", "Check for a second-generation module. Not saved in the configuration file."}}},
     {"CModCfgDlg", "dialogs.html#io-module-properties",
      "What sits in this slot: discrete I/O only, or a BT module of a template's type with its lengths.",
      {{"moduleType", "Discrete, or the type of the block-transfer module in this slot (one per template file)."},
-      {"tplBtrLen", "The read length that the module's template gives."},
-      {"tplBtwLen", "The write length that the module's template gives."},
-      {"tplCfgBtwLen", "The configuration words plus the write length of the template."},
-      {"rioBtrLen", "The read length the module has heard on the RIO network for this slot."},
-      {"rioMinBtwLen", "The shortest write the module has heard for this slot."},
-      {"rioMaxBtwLen", "The longest write the module has heard for this slot."},
+      {"templateInfo/btrLen", "The read length that the module's template gives."},
+      {"templateInfo/btwLen", "The write length that the module's template gives."},
+      {"templateInfo/cfgBtwLen", "The configuration words plus the write length of the template."},
+      {"rioNetworkInfo/btrLen", "The read length the module has heard on the RIO network for this slot."},
+      {"rioNetworkInfo/minBtwLen", "The shortest write the module has heard for this slot."},
+      {"rioNetworkInfo/maxBtwLen", "The longest write the module has heard for this slot."},
       {"btrUpdTime", "How often, in milliseconds, the module reads this BT module on the network."},
       {"btwUpdTime", "How often, in milliseconds, the module writes this BT module on the network."},
       {"mapBtrLen", "The read length to store; a change frees the read data's address."},
       {"mapBtwLen", "The write length to store; a change frees the write data's address."}}},
     {"CMapDlg", "mapping.html#manual",
      "Choose by hand the scheduled block and the first word of each map entry of the item.",
-     {{"leftBlock", "The scheduled block of the left column's entry."},
-      {"leftOffset", "The first word of the left column's entry; only free positions are offered."},
-      {"centerBlock", "The scheduled block of the center column's entry."},
-      {"centerOffset", "The first word of the center column's entry; only free positions are offered."},
-      {"rightBlock", "The scheduled block of the right column's entry (a controller output block)."},
-      {"rightOffset", "The first word of the right column's entry; only free positions are offered."}}},
+     {{"left/clxBlock", "The scheduled block of the left column's entry."},
+      {"left/dataOffset", "The first word of the left column's entry; only free positions are offered."},
+      {"center/clxBlock", "The scheduled block of the center column's entry."},
+      {"center/dataOffset", "The first word of the center column's entry; only free positions are offered."},
+      {"right/clxBlock", "The scheduled block of the right column's entry (a controller output block)."},
+      {"right/dataOffset", "The first word of the right column's entry; only free positions are offered."}}},
     {"CAddRackDlg", "dialogs.html#add-rack",
      "Choose the rack, the I/O groups and the kind of a new or resized partial rack.",
-     {{"rackNumber", "The rack number, in octal (00 to 76)."},
+     {{"rack", "The rack number, in octal (00 to 76)."},
       {"startGroup", "The first I/O group of the partial rack (0, 2, 4 or 6)."},
       {"endGroup", "The last I/O group of the partial rack (1, 3, 5 or 7)."},
-      {"activeRack", "Active: the module supplies the partial rack's inputs. Otherwise it only monitors them."}}},
+      {"active", "Active: the module supplies the partial rack's inputs."},
+      {"monitor", "Monitored: the module only listens to the partial rack, which another adapter answers for."}}},
     {"CVeltIP", "online.html#address",
      "The IP address of the module that the online commands talk to.",
-     {{"veltIp", "The module's IPv4 address, four numbers from 0 to 255."}}},
+     {{"octet0", "The first number of the module's IPv4 address (0 to 255)."},
+      {"octet1", "The second number of the module's IPv4 address (0 to 255)."},
+      {"octet2", "The third number of the module's IPv4 address (0 to 255)."},
+      {"octet3", "The fourth number of the module's IPv4 address (0 to 255)."}}},
     {"CExpDlg", "exports.html#aliases",
      "What the alias file for RSLogix 5000 holds: one alias per mapped data word, by prefix and base tag.",
      {{"fileName", "The alias file to write (.csv)."},
@@ -70,8 +74,8 @@ const std::vector<DialogHelp> kDialogs = {
      "Write a configuration file for the scanner module from this configuration.",
      {{"fileName", "The scanner configuration file to write (.VeltAbRioScan)."},
       {"browse", "Choose the file's name and folder."},
-      {"captureOnline", "Read each BT module's configuration data and update times from the module."},
-      {"useTemplates", "Take each BT module's configuration data from its template."}}},
+      {"capture", "Read each BT module's configuration data and update times from the module."},
+      {"templates", "Take each BT module's configuration data from its template."}}},
     {"CAboutDlg", "commands.html#help-menu", "The program's name and version.", {}},
 };
 // clang-format on
@@ -103,7 +107,10 @@ QStringList ApplyDialogHelp(QWidget* dialog, const char* dialogClass) {
     dialog->setWhatsThis(QString::fromLatin1(d->Summary));
     QStringList missing;
     for (const ControlHelp& c : d->Controls) {
-        auto* control = dialog->findChild<QWidget*>(QString::fromLatin1(c.ObjectName));
+        // "group/control" names a control inside a named group, where the groups repeat names.
+        QWidget* control = dialog;
+        for (const QString& part : QString::fromLatin1(c.ObjectName).split(QLatin1Char('/')))
+            control = control ? control->findChild<QWidget*>(part) : nullptr;
         if (control)
             control->setWhatsThis(QString::fromLatin1(c.Text));
         else

@@ -20,6 +20,7 @@
 #include "dialogs/ModCfgView.h"
 #include "dialogs/VeltAbRioCfgView.h"
 #include "dialogs/VeltIpView.h"
+#include "help/HelpTopics.h"
 #include "model/ItemTag.h"
 #include "model/RackEditing.h"
 #include "support/BtModuleEdit.h"
@@ -244,6 +245,36 @@ TEST(DialogViews, VeltIpViewTakesFourOctetsAndRefusesABlankField) {
     EXPECT_EQ(QDialog::Accepted, view.result());
     EXPECT_EQ(0x0A000063u, state.Address()) << "the third 9 would take the octet above 255";
     EXPECT_TRUE(host.Done());
+}
+
+// The help names each dialog's controls: a renamed control would lose its What's This text.
+TEST_F(ModCfgViewTest, EveryViewCarriesTheControlsItsHelpNames) {
+    test::ScriptedHost other;
+    auto modCfg = Open(100);
+    ModCfgView modCfgView(*modCfg, nullptr, host);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&modCfgView, "CModCfgDlg"));
+    CVeltAbRioCfgDlg module(model.Cfg, true);
+    VeltAbRioCfgView moduleView(module, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&moduleView, "CVeltAbRioCfgDlg"));
+    CMapDlg map(model, "Map Rack 05 Manually",
+                {MakeMapColumn("MonOut/ClxInput", true, 10, ClxSide::Input),
+                 MakeMapColumn("MonInp/ClxInput", true, 10, ClxSide::Input),
+                 MakeMapColumn("ActInp/ClxOutput", false, 10, ClxSide::Output)});
+    MapView mapView(map, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&mapView, "CMapDlg"));
+    CAddRackDlg rack(3, 0, 3, CAddRackDlg::kMonitor, true, true);
+    AddRackView rackView(rack, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&rackView, "CAddRackDlg"));
+    CVeltIP ip(0);
+    VeltIpView ipView(ip, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&ipView, "CVeltIP"));
+    CExpDlg exp("/plant/a.csv", "Line3");
+    ExpView expView(exp, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&expView, "CExpDlg"));
+    CExpMasDlg scan("/plant/a.VeltAbRioScan");
+    ExpMasView scanView(scan, nullptr, other);
+    EXPECT_EQ(QStringList(), help::ApplyDialogHelp(&scanView, "CExpMasDlg"));
+    EXPECT_FALSE(Child<QComboBox>(moduleView, "baud")->whatsThis().isEmpty());
 }
 
 TEST(DialogViews, ExportViewsLimitTheirFieldsAndBrowseThroughTheHost) {

@@ -74,10 +74,10 @@ TEST(HelpGuideTest, ADialogGetsItsTopicAndATextOnEveryControl) {
     auto* name = new QLineEdit(&dialog);
     name->setObjectName(QStringLiteral("veltName"));
     auto* baud = new QComboBox(&dialog);
-    baud->setObjectName(QStringLiteral("baudRate"));
+    baud->setObjectName(QStringLiteral("baud"));
     auto* unnamed = new QCheckBox(&dialog);
     const QStringList missing = help::ApplyDialogHelp(&dialog, "CVeltAbRioCfgDlg");
-    EXPECT_EQ((QStringList{QStringLiteral("clrActInp"), QStringLiteral("velt2")}), missing);
+    EXPECT_EQ((QStringList{QStringLiteral("clearActiveInputs"), QStringLiteral("velt2")}), missing);
     EXPECT_EQ(QStringLiteral("dialogs.html#module-properties"), help::TopicFor(unnamed));
     EXPECT_TRUE(name->whatsThis().contains(QStringLiteral("31 characters")));
     EXPECT_TRUE(baud->whatsThis().contains(QStringLiteral("baud rate")));
