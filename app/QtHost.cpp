@@ -47,18 +47,6 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
 }
 
 // What closing the box without a button means: the answer a dismissal stands for.
-MsgAnswer Dismissed(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::Ok:
-            return MsgAnswer::Ok;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgAnswer::Abort;
-        default:
-            return MsgAnswer::Cancel;
-    }
-}
 
 MsgAnswer Answer(int button, MsgButtons buttons) {
     switch (button) {
@@ -77,7 +65,7 @@ MsgAnswer Answer(int button, MsgButtons buttons) {
         case QMessageBox::Ignore:
             return MsgAnswer::Ignore;
         default:
-            return Dismissed(buttons);
+            return DismissedAnswer(buttons);
     }
 }
 

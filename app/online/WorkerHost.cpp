@@ -14,19 +14,6 @@ void OnUiThread(QObject* context, F&& f) {
     QMetaObject::invokeMethod(context, std::forward<F>(f), Qt::BlockingQueuedConnection);
 }
 
-MsgAnswer DismissedAnswer(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::Ok:
-            return MsgAnswer::Ok;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgAnswer::Abort;
-        default:
-            return MsgAnswer::Cancel;
-    }
-}
-
 }  // namespace
 
 MsgAnswer WorkerHost::Ask(const std::string& text, const std::string& caption, MsgButtons buttons,

@@ -65,6 +65,21 @@ class NotCancellable {
     Host& host_;
 };
 
+// The answer a box stands for when it is closed without a button (or never shown, as after a cancel):
+// OK for a message, No for Yes/No, Abort for Abort/Retry/Ignore, else Cancel.
+inline MsgAnswer DismissedAnswer(MsgButtons buttons) {
+    switch (buttons) {
+        case MsgButtons::Ok:
+            return MsgAnswer::Ok;
+        case MsgButtons::YesNo:
+            return MsgAnswer::No;
+        case MsgButtons::AbortRetryIgnore:
+            return MsgAnswer::Abort;
+        default:
+            return MsgAnswer::Cancel;
+    }
+}
+
 // Shows a message with an OK button.
 inline void ShowMessage(Host& host, const std::string& text, const std::string& caption, MsgIcon icon) {
     host.Ask(text, caption, MsgButtons::Ok, icon);
