@@ -59,6 +59,15 @@ void DocumentState::MarkModified() {
     }
 }
 
+void DocumentState::SetModified(bool modified) {
+    if (modified) {
+        MarkModified();
+    } else if (modified_) {
+        modified_ = false;
+        RefreshTitle();  // the title composed again, without the mark
+    }
+}
+
 void DocumentState::SetTitle(const std::string& title) {
     title_ = settings_.ConnectedModuleName + " - " + (title.empty() ? std::string(kUntitled) : title);
     if (modified_) title_ += " *";

@@ -37,6 +37,9 @@ class DocumentState : public DocumentLink {
 
     // Sets the modified flag; the first time, " *" goes onto the title.
     void MarkModified();
+    // Sets or clears the modified flag, " *" following it: undo and redo bring the configuration back to
+    // or away from what the file holds.
+    void SetModified(bool modified);
     // Composes the title from ConnectedModuleName and the given title ("Untitled" when empty).
     void SetTitle(const std::string& title);
 

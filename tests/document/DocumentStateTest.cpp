@@ -85,6 +85,20 @@ TEST_F(DocumentStateTest, TitleFollowsModuleNameFileNameAndModifiedFlag) {
     EXPECT_GT(titleChanges, 4);
 }
 
+TEST_F(DocumentStateTest, SetModifiedPutsAndTakesTheMarkOnce) {
+    const int before = titleChanges;
+    doc.SetModified(false);  // already clear: nothing to tell
+    EXPECT_EQ(before, titleChanges);
+    doc.SetModified(true);
+    doc.SetModified(true);
+    EXPECT_EQ("NoName - Untitled *", doc.Title());
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModified(false);
+    EXPECT_EQ("NoName - Untitled", doc.Title());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(before + 2, titleChanges);
+}
+
 TEST_F(DocumentStateTest, SaveQuestionOnNew) {
     struct Case {
         MsgAnswer Answer;
