@@ -93,7 +93,9 @@ bool DocumentState::CanClose() {
 }
 
 bool DocumentState::OnNew() {
-    return NewConfiguration(host_, model_, *this);
+    if (!NewConfiguration(host_, model_, *this)) return false;
+    if (OnReplaced) OnReplaced();
+    return true;
 }
 
 bool DocumentState::OnOpen() {
@@ -137,10 +139,12 @@ bool DocumentState::OpenFile(const std::string& path) {
         model_.ResetConfig();
         model_.Listener().RebuildTree();
         SetUntitled();
+        if (OnReplaced) OnReplaced();
         return false;
     }
     SetPathName(path);
     if (created) MarkModified();
+    if (OnReplaced) OnReplaced();
     return true;
 }
 

@@ -28,6 +28,8 @@ class DocumentState : public DocumentLink {
     // Called after the title or the recent-file list changed, so a front end can show them.
     std::function<void()> OnTitleChanged;
     std::function<void()> OnRecentFilesChanged;
+    // Called after New or Open put another configuration into the model (an empty one when Open failed).
+    std::function<void()> OnReplaced;
 
     [[nodiscard]] const std::string& PathName() const { return pathName_; }
     [[nodiscard]] const std::string& Title() const { return title_; }
