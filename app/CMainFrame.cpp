@@ -59,6 +59,7 @@ void CMainFrame::AttachDocument(DocumentState& doc) {
     listener_ = std::make_unique<DocumentListener>(*view_, doc);
     model_->SetListener(listener_.get());
     runner_ = new OnlineRunner(this, host_, *model_, settings_, link_, *curTpl_, doc);
+    history_ = std::make_unique<ConfigHistory>(*model_);
     connect(runner_, &OnlineRunner::Finished, this, [this] {
         if (closeWhenIdle_)
             QMetaObject::invokeMethod(
@@ -67,8 +68,10 @@ void CMainFrame::AttachDocument(DocumentState& doc) {
     router_ =
         std::make_unique<CommandRouter>(*this, host_, *model_, settings_, link_, *curTpl_, doc, *runner_);
     doc.OnTitleChanged = [this] { RefreshCaption(); };
+    doc.OnReplaced = [this] { ClearHistory(); };
     RefreshCaption();
     RefreshRecentFiles();
+    RefreshUndoActions();
 }
 
 bool CMainFrame::RunCommand(int id) {
@@ -76,7 +79,56 @@ bool CMainFrame::RunCommand(int id) {
         if (router_) router_->OpenRecent(static_cast<size_t>(id - Cmd::RecentFileFirst));
         return router_ != nullptr;
     }
-    return router_ && router_->Run(id);
+    if (!router_) return false;
+    const bool known = router_->Run(id);
+    // An online command returns once its worker is over; one started from a running command's window
+    // leaves its change to the outer command's step.
+    if (known && !runner_->Busy()) RecordStep(id);
+    return known;
+}
+
+void CMainFrame::RecordStep(int id) {
+    if (!history_ || id == Cmd::EditUndo || id == Cmd::EditRedo) return;
+    const CommandInfo* info = FindCommand(id);
+    if (info) history_->Record(StepName(*info), *model_);
+    // The document knows best whether the state now is what a file holds: after a save, and after an
+    // upload, which leaves a new untitled configuration.
+    if (!doc_->IsModified()) history_->SetSaved();
+    RefreshUndoActions();
+}
+
+void CMainFrame::Undo() {
+    if (history_->Undo(*model_)) doc_->SetModified(!history_->IsSaved());
+    RefreshUndoActions();
+}
+
+void CMainFrame::Redo() {
+    if (history_->Redo(*model_)) doc_->SetModified(!history_->IsSaved());
+    RefreshUndoActions();
+}
+
+void CMainFrame::ClearHistory() {
+    history_->Clear(*model_);
+    RefreshUndoActions();
+}
+
+void CMainFrame::MarkHistorySaved() {
+    history_->SetSaved();
+}
+
+void CMainFrame::RefreshUndoActions() {
+    const struct {
+        int Id;
+        bool Can;
+        std::string Text;
+    } entries[] = {{Cmd::EditUndo, history_ && history_->CanUndo(), history_ ? history_->UndoText() : ""},
+                   {Cmd::EditRedo, history_ && history_->CanRedo(), history_ ? history_->RedoText() : ""}};
+    for (const auto& e : entries) {
+        QAction* a = actions_->Action(e.Id);
+        const QString base = QString::fromLatin1(FindCommand(e.Id)->MenuText);
+        a->setEnabled(e.Can);
+        a->setText(e.Can ? base + QLatin1Char(' ') + ToQt(e.Text) : base);
+    }
 }
 
 void CMainFrame::BuildMenus() {

@@ -9,6 +9,7 @@
 #include "CommandActions.h"
 #include "DialogViewTable.h"
 #include "QtHost.h"
+#include "history/ConfigHistory.h"
 #include "model/RioModel.h"
 #include "module/ModuleLink.h"
 #include "settings/StartupSettings.h"
@@ -49,6 +50,15 @@ class CMainFrame : public QMainWindow {
 
     // Runs a command as the menus do; false for an id no route knows.
     bool RunCommand(int id);
+    // Undo and redo of the configuration; the modified flag follows the saved point.
+    void Undo();
+    void Redo();
+    // After New or Open (DocumentState::OnReplaced): the loaded configuration is the only state, the saved
+    // one.
+    void ClearHistory();
+    // After a save: the configuration now is what the file holds.
+    void MarkHistorySaved();
+    [[nodiscard]] const velt::ConfigHistory& History() const { return *history_; }
     // The popup of the item that SelItem names, as shown on a right-click; nullptr when none.
     std::unique_ptr<QMenu> PopupForSelection();
 
@@ -60,6 +70,9 @@ class CMainFrame : public QMainWindow {
     void ShowStatus(const QString& text);
     void RefreshRecentFiles();
     void RefreshCaption();
+    // Records the step the command made, if it changed the configuration, and shows what can be undone.
+    void RecordStep(int id);
+    void RefreshUndoActions();
 
     static QString IdleStatusText() { return QStringLiteral("For Help, press F1"); }
 
@@ -91,4 +104,5 @@ class CMainFrame : public QMainWindow {
     OnlineRunner* runner_ = nullptr;
     std::unique_ptr<CommandRouter> router_;
     bool closeWhenIdle_ = false;
+    std::unique_ptr<velt::ConfigHistory> history_;
 };

@@ -35,6 +35,11 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
     return true;
 }
 
+void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
+    if (arguments.size() < 2 || arguments.at(1).isEmpty()) return;
+    doc_->State().OpenFile(FromQt(arguments.at(1)));
+}
+
 void CMyVeltAbRioCfgAdptApp::ExitInstance() {
     store_->Save(velt::SettingsToStore(settings_));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "AppSettings.h"
@@ -22,6 +23,9 @@ class CMyVeltAbRioCfgAdptApp {
 
     // Start-up up to the shown main window. False when the program must end.
     bool InitInstance(bool show = true);
+    // The configuration file named on the command line (arguments[1]) is opened as File > Open does;
+    // without one the new empty configuration stays.
+    void OpenCommandLine(const QStringList& arguments);
     // Writes the settings; called once the main window is gone.
     void ExitInstance();
 

@@ -29,7 +29,7 @@ QAction* CommandActions::Make(const CommandInfo& info, const char* text) {
     action->setToolTip(info.Tooltip ? QString::fromLatin1(info.Tooltip) : QString());
     if (info.WhatsThis) action->setWhatsThis(QString::fromLatin1(info.WhatsThis));
     if (info.Shortcut) {
-        action->setShortcut(QKeySequence(QString::fromLatin1(info.Shortcut)));
+        action->setShortcuts(QKeySequence::listFromString(QString::fromLatin1(info.Shortcut)));
         action->setShortcutContext(Qt::ApplicationShortcut);
     }
     if (info.Icon >= 0) action->setIcon(ToolbarIcon(info.Icon));

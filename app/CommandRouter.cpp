@@ -41,10 +41,16 @@ bool CommandRouter::Run(int id) {
             doc_.OnNew();
             break;
         case Cmd::FileSave:
-            doc_.OnSave();
+            if (doc_.OnSave()) frame_.MarkHistorySaved();
             break;
         case Cmd::FileSaveAs:
-            doc_.OnSaveAs();
+            if (doc_.OnSaveAs()) frame_.MarkHistorySaved();
+            break;
+        case Cmd::EditUndo:
+            frame_.Undo();
+            break;
+        case Cmd::EditRedo:
+            frame_.Redo();
             break;
         case Cmd::ArchiveTemplates:
             ArchiveTemplates(model_, host_, doc_.PathName(), settings_.TemplatesDir);

@@ -17,6 +17,10 @@ const std::vector<CommandInfo> kCommands = {
     {FileSave, "&Save", nullptr, "Save the current RIO Configuration", "Save",
      "Saves the configuration to its file; a configuration never saved asks for a name.", "Ctrl+S",
      ToolIcon::Save},
+    {EditUndo, "&Undo", nullptr, "Undo the last change to the configuration", "Undo",
+     "Takes back the last change to the configuration; the menu entry names it.", "Ctrl+Z", ToolIcon::Undo},
+    {EditRedo, "&Redo", nullptr, "Redo the change that was undone", "Redo",
+     "Makes the last undone change again; the menu entry names it.", "Ctrl+Y; Ctrl+Shift+Z", ToolIcon::Redo},
     {FileSaveAs, "Save &As", nullptr, "Save the current RIO Configuration with a new name", "Save As",
      "Saves the configuration under a new file name.", nullptr, -1},
     {ArchiveTemplates, "Archive &Templates", nullptr, "Archive templates to project directory",
@@ -105,6 +109,7 @@ const std::vector<CommandInfo> kCommands = {
 
 const std::vector<MenuLayout> kMainMenu = {
     {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, AppExit}},
+    {"&Edit", {EditUndo, EditRedo}},
     {"&Configure", {AutoConfigure, 0, Upload, Download}},
     {"Ma&p", {AutoMap, ReMapAll, ClearAllMaps}},
     {"Co&mmunication", {SelectIp}},
@@ -114,7 +119,7 @@ const std::vector<MenuLayout> kMainMenu = {
     {"&Help", {HelpTopics, 0, AppAbout}},
 };
 
-const std::vector<int> kToolbar = {FileSave, 0, Upload, Download, 0, AutoConfigure, AutoMap, 0,
+const std::vector<int> kToolbar = {FileSave, EditUndo, EditRedo, 0, Upload, Download, 0, AutoConfigure, AutoMap, 0,
                                    MonDiscMonInp, MonDiscMonOut, MonDiag, 0, ContextHelp};
 
 const std::vector<int> kRootPopup = {ModuleProperties, AddRack, Download, MonDiag};
@@ -160,4 +165,11 @@ const std::vector<int>& PopupLayout(Popup popup) {
             break;
     }
     return kModuleDiscPopup;
+}
+
+std::string StepName(const CommandInfo& info) {
+    std::string name = info.MenuText ? info.MenuText : (info.PopupText ? info.PopupText : "");
+    std::erase(name, '&');
+    if (name.ends_with("...")) name.resize(name.size() - 3);
+    return name;
 }

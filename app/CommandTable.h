@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 // The ids of the program's commands.
@@ -9,6 +10,8 @@ enum : int {
     FileNew = 57600,
     FileSave = 57603,
     FileSaveAs = 57604,
+    EditUndo = 57643,
+    EditRedo = 57644,
     ArchiveTemplates = 32840,
     ArchiveCheck = 32841,
     AppExit = 57665,
@@ -58,12 +61,14 @@ struct CommandInfo {
     const char* Prompt;     // the status-bar prompt while the entry is highlighted
     const char* Tooltip;    // the toolbar button's tooltip
     const char* WhatsThis;  // the short explanation of context help
-    const char* Shortcut;   // a key sequence in portable text, or nullptr
+    const char* Shortcut;   // key sequences in portable text, "; " between two, or nullptr
     int Icon;               // the toolbar picture (ToolbarIcons.h), or -1
 };
 
 const std::vector<CommandInfo>& CommandTable();
 const CommandInfo* FindCommand(int id);
+// The command's name as an undo step names it: its menu (else popup) text without '&' and "...".
+std::string StepName(const CommandInfo& info);
 
 // A menu or popup: the command ids in order; 0 is a separator line.
 struct MenuLayout {

@@ -8,6 +8,7 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("VeltAbRioCfgAdpt"));
     CMyVeltAbRioCfgAdptApp app(QCoreApplication::applicationDirPath(), std::make_unique<AppSettings>());
     if (!app.InitInstance()) return 1;
+    app.OpenCommandLine(QCoreApplication::arguments());
     const int rc = QApplication::exec();
     app.ExitInstance();
     return rc;

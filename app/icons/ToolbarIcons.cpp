@@ -33,6 +33,32 @@ void Letter(QPainter& p, QRectF r, const QString& text, const QColor& color) {
     p.drawText(r, Qt::AlignCenter, text);
 }
 
+// A half-turn arrow: back to the left (undo) or on to the right (redo).
+void TurnArrow(QPainter& p, bool right) {
+    p.save();
+    if (right) {
+        p.translate(16, 0);
+        p.scale(-1, 1);
+    }
+    p.setPen(QPen(Palette::Monitored, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath turn;
+    turn.moveTo(4, 6);
+    turn.lineTo(10, 6);
+    turn.cubicTo(15.5, 6, 15.5, 14, 10, 14);
+    turn.lineTo(6, 14);
+    p.drawPath(turn);
+    QPainterPath head;
+    head.moveTo(1, 6);
+    head.lineTo(5.5, 2);
+    head.lineTo(5.5, 10);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(Palette::Monitored);
+    p.drawPath(head);
+    p.restore();
+}
+
 // A round meter with a needle: the monitors.
 void Meter(QPainter& p, const QString& letter) {
     p.setPen(QPen(Palette::Frame, 1));
@@ -132,6 +158,12 @@ void Draw(QPainter& p, int index) {
             p.drawText(QRectF(7, 3, 9, 13), Qt::AlignCenter, QStringLiteral("?"));
             break;
         }
+        case ToolIcon::Undo:
+            TurnArrow(p, false);
+            break;
+        case ToolIcon::Redo:
+            TurnArrow(p, true);
+            break;
         default:
             break;
     }

@@ -15,6 +15,8 @@ enum : int {
     MonitorOutputs,
     MonitorDiagnostics,
     ContextHelp,
+    Undo,
+    Redo,
     Count
 };
 }  // namespace ToolIcon

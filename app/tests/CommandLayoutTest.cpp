@@ -40,6 +40,9 @@ const std::vector<MenuData> kMenus = {
         Sep,
         {57665, "E&xit", "Quit the application", "Exit", nullptr},
         {-1, "Recent File", nullptr, nullptr, nullptr}}},
+    {"&Edit", {
+        {57643, "&Undo", "Undo the last change to the configuration", "Undo", "Ctrl+Z"},
+        {57644, "&Redo", "Redo the change that was undone", "Redo", "Ctrl+Y"}}},
     {"&Configure", {
         {32804, "&AutoConfigure", "Autoconfigure from online Remote I/O network", "Autoconfigure", nullptr},
         Sep,
@@ -70,7 +73,9 @@ const std::vector<MenuData> kMenus = {
 };
 
 const std::vector<Entry> kToolbar = {
-    {57603, nullptr, "Save the current RIO Configuration", "Save", "Ctrl+S"}, Sep,
+    {57603, nullptr, "Save the current RIO Configuration", "Save", "Ctrl+S"},
+    {57643, nullptr, "Undo the last change to the configuration", "Undo", "Ctrl+Z"},
+    {57644, nullptr, "Redo the change that was undone", "Redo", "Ctrl+Y"}, Sep,
     {139, nullptr, "Upload Configuration from VELT-AB-RIO Adapter Module", "Upload Config From Module", nullptr},
     {32801, nullptr, "Download Configuration to VELT-AB-RIO Module", "Download Config To Module", nullptr}, Sep,
     {32804, nullptr, "Autoconfigure from online Remote I/O network", "Autoconfigure", nullptr},
@@ -164,10 +169,16 @@ TEST_F(CommandLayoutTest, MenuBarMatchesTheLayout) {
         ASSERT_NE(nullptr, menuAction->menu());
         ExpectEntries(menuAction->menu()->actions(), kMenus[m].Entries, kMenus[m].Title);
     }
-    // The placeholder of the empty recent-file list is greyed; everything else is enabled.
+    // The placeholder of the empty recent-file list and Undo/Redo without a step are greyed; everything
+    // else is enabled.
+    const std::set<QString> greyed = {QStringLiteral("Recent File"), QStringLiteral("&Undo"),
+                                      QStringLiteral("&Redo")};
     for (QAction* menuAction : menus)
         for (QAction* a : menuAction->menu()->actions())
-            EXPECT_EQ(a->text() != QLatin1String("Recent File"), a->isEnabled()) << a->text().toStdString();
+            EXPECT_EQ(!greyed.contains(a->text()), a->isEnabled()) << a->text().toStdString();
+    EXPECT_EQ((QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
+                                   QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}),
+              Frame().Actions().Action(57644)->shortcuts());
 }
 
 TEST_F(CommandLayoutTest, RecentFilesFollowExitAtTheEndOfTheFileMenu) {
@@ -216,17 +227,18 @@ TEST_F(CommandLayoutTest, AddPartialRackIsGreyedOnlyForAFullRack) {
 TEST_F(CommandLayoutTest, NoShortcutIsUsedTwiceAndTheKeysAreThePublishedOnes) {
     std::map<QString, int> keys;
     for (QAction* a : Frame().findChildren<QAction*>()) {
-        if (a->shortcut().isEmpty()) continue;
-        const QString key = a->shortcut().toString(QKeySequence::PortableText);
-        EXPECT_EQ(0u, keys.count(key))
-            << key.toStdString() << " on " << a->data().toInt() << " and " << keys[key];
-        keys[key] = a->data().toInt();
+        for (const QKeySequence& shortcut : a->shortcuts()) {
+            const QString key = shortcut.toString(QKeySequence::PortableText);
+            EXPECT_EQ(0u, keys.count(key))
+                << key.toStdString() << " on " << a->data().toInt() << " and " << keys[key];
+            keys[key] = a->data().toInt();
+        }
     }
-    const std::map<QString, int> expected = {{QStringLiteral("Ctrl+N"), 57600},
-                                             {QStringLiteral("Ctrl+O"), 57601},
-                                             {QStringLiteral("Ctrl+S"), 57603},
-                                             {QStringLiteral("F1"), 57670},
-                                             {QStringLiteral("Shift+F1"), 57669}};
+    const std::map<QString, int> expected = {
+        {QStringLiteral("Ctrl+N"), 57600}, {QStringLiteral("Ctrl+O"), 57601},
+        {QStringLiteral("Ctrl+S"), 57603}, {QStringLiteral("Ctrl+Z"), 57643},
+        {QStringLiteral("Ctrl+Y"), 57644}, {QStringLiteral("Ctrl+Shift+Z"), 57644},
+        {QStringLiteral("F1"), 57670},     {QStringLiteral("Shift+F1"), 57669}};
     EXPECT_EQ(expected, keys);
 }
 

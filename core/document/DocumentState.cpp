@@ -59,6 +59,15 @@ void DocumentState::MarkModified() {
     }
 }
 
+void DocumentState::SetModified(bool modified) {
+    if (modified) {
+        MarkModified();
+    } else if (modified_) {
+        modified_ = false;
+        RefreshTitle();  // the title composed again, without the mark
+    }
+}
+
 void DocumentState::SetTitle(const std::string& title) {
     title_ = settings_.ConnectedModuleName + " - " + (title.empty() ? std::string(kUntitled) : title);
     if (modified_) title_ += " *";
@@ -84,7 +93,9 @@ bool DocumentState::CanClose() {
 }
 
 bool DocumentState::OnNew() {
-    return NewConfiguration(host_, model_, *this);
+    if (!NewConfiguration(host_, model_, *this)) return false;
+    if (OnReplaced) OnReplaced();
+    return true;
 }
 
 bool DocumentState::OnOpen() {
@@ -128,10 +139,12 @@ bool DocumentState::OpenFile(const std::string& path) {
         model_.ResetConfig();
         model_.Listener().RebuildTree();
         SetUntitled();
+        if (OnReplaced) OnReplaced();
         return false;
     }
     SetPathName(path);
     if (created) MarkModified();
+    if (OnReplaced) OnReplaced();
     return true;
 }
 

@@ -28,6 +28,8 @@ class DocumentState : public DocumentLink {
     // Called after the title or the recent-file list changed, so a front end can show them.
     std::function<void()> OnTitleChanged;
     std::function<void()> OnRecentFilesChanged;
+    // Called after New or Open put another configuration into the model (an empty one when Open failed).
+    std::function<void()> OnReplaced;
 
     [[nodiscard]] const std::string& PathName() const { return pathName_; }
     [[nodiscard]] const std::string& Title() const { return title_; }
@@ -37,6 +39,9 @@ class DocumentState : public DocumentLink {
 
     // Sets the modified flag; the first time, " *" goes onto the title.
     void MarkModified();
+    // Sets or clears the modified flag, " *" following it: undo and redo bring the configuration back to
+    // or away from what the file holds.
+    void SetModified(bool modified);
     // Composes the title from ConnectedModuleName and the given title ("Untitled" when empty).
     void SetTitle(const std::string& title);
 

@@ -85,6 +85,34 @@ TEST_F(DocumentStateTest, TitleFollowsModuleNameFileNameAndModifiedFlag) {
     EXPECT_GT(titleChanges, 4);
 }
 
+TEST_F(DocumentStateTest, SetModifiedPutsAndTakesTheMarkOnce) {
+    const int before = titleChanges;
+    doc.SetModified(false);  // already clear: nothing to tell
+    EXPECT_EQ(before, titleChanges);
+    doc.SetModified(true);
+    doc.SetModified(true);
+    EXPECT_EQ("NoName - Untitled *", doc.Title());
+    EXPECT_TRUE(doc.IsModified());
+    doc.SetModified(false);
+    EXPECT_EQ("NoName - Untitled", doc.Title());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(before + 2, titleChanges);
+}
+
+TEST_F(DocumentStateTest, ReplacedFollowsEveryNewModelAlsoTheEmptyOneOfAFailedOpen) {
+    int replaced = 0;
+    doc.OnReplaced = [&] { ++replaced; };
+    ASSERT_TRUE(doc.OpenFile(PlantFile("plant.VeltAbRioAdpt")));
+    EXPECT_EQ(1, replaced);
+    WriteFile(dir.File("bad.VeltAbRioAdpt"), "VELT-AB-RIO-Scanner\n");
+    host.Expect("Parse RIO Config File", MsgAnswer::Ok);
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    EXPECT_FALSE(doc.OpenFile(dir.File("bad.VeltAbRioAdpt")));  // the model was reset: empty now
+    EXPECT_EQ(2, replaced);
+    EXPECT_TRUE(doc.OnNew());
+    EXPECT_EQ(3, replaced);
+}
+
 TEST_F(DocumentStateTest, SaveQuestionOnNew) {
     struct Case {
         MsgAnswer Answer;
