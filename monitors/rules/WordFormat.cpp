@@ -16,7 +16,7 @@ std::string BinaryText(uint16_t word) {
     std::string text;
     text.reserve(19);
     for (int bit = 15; bit >= 0; --bit) {
-        text += ((word >> bit) & 1u) != 0 ? '1' : '0';
+        text += ((static_cast<unsigned>(word) >> bit) & 1u) != 0 ? '1' : '0';
         if (bit % 4 == 0 && bit != 0) text += ' ';
     }
     return text;
