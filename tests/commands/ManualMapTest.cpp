@@ -248,9 +248,9 @@ TEST_F(ManualMap, RandomSelectionSequencesKeepTheOccupancyConsistent) {
                 EXPECT_TRUE(same && SameModel(before, model));
             }
             EXPECT_EQ(same ? 0 : 1, marks.modified);
+            model.SetListener(nullptr);  // marks ends with this round
         }
     }
-    model.SetListener(nullptr);
 }
 
 }  // namespace
