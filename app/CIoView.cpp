@@ -83,6 +83,7 @@ void CIoView::SetIcon(QTreeWidgetItem* item, int icon) {
 }
 
 void CIoView::RebuildTree() {
+    Q_EMIT Changed();
     setUpdatesEnabled(false);
     clear();
     root_ = nullptr;
@@ -101,6 +102,7 @@ void CIoView::RebuildTree() {
 }
 
 void CIoView::UpdateAllLabels() {
+    Q_EMIT Changed();
     UpdateRootLabel();
     int lastRack = -1;
     for (int q = 0; q < kRackQtrCount; ++q) {
@@ -113,10 +115,12 @@ void CIoView::UpdateAllLabels() {
 }
 
 void CIoView::UpdateRootLabel() {
+    Q_EMIT Changed();
     if (root_) root_->setText(0, ShownText(RootLabel(model_)));
 }
 
 void CIoView::UpdateRackLabel(int rack) {
+    Q_EMIT Changed();
     QTreeWidgetItem* item = racks_[static_cast<size_t>(rack)];
     if (!item) return;
     item->setText(0, ShownText(RackLabel(model_, rack)));
@@ -124,11 +128,13 @@ void CIoView::UpdateRackLabel(int rack) {
 }
 
 void CIoView::UpdatePartialRackLabel(int q) {
+    Q_EMIT Changed();
     QTreeWidgetItem* item = partialRacks_[static_cast<size_t>(q)];
     if (item) item->setText(0, ShownText(PartialRackLabel(model_, q)));
 }
 
 void CIoView::UpdateModuleLabel(int m) {
+    Q_EMIT Changed();
     QTreeWidgetItem* item = modules_[static_cast<size_t>(m)];
     if (!item) return;
     item->setText(0, ShownText(ModuleSlotLabel(model_, m)));
@@ -136,6 +142,7 @@ void CIoView::UpdateModuleLabel(int m) {
 }
 
 void CIoView::InsertPartialRackItem(int q) {
+    Q_EMIT Changed();
     if (!root_) return;
     const int rack = q / 4;
     QTreeWidgetItem*& rackItem = racks_[static_cast<size_t>(rack)];
@@ -194,14 +201,17 @@ QTreeWidgetItem*& CIoView::HandleOf(uint32_t tag) {
 }
 
 void CIoView::DeleteRackItem(int rack) {
+    Q_EMIT Changed();
     DeleteItem(racks_[static_cast<size_t>(rack)]);
 }
 
 void CIoView::DeletePartialRackItem(int q) {
+    Q_EMIT Changed();
     DeleteItem(partialRacks_[static_cast<size_t>(q)]);
 }
 
 void CIoView::DeleteModuleItem(int m) {
+    Q_EMIT Changed();
     DeleteItem(modules_[static_cast<size_t>(m)]);
 }
 
@@ -220,6 +230,13 @@ QTreeWidgetItem* CIoView::LabelItemAt(const QPoint& pos) const {
     const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
     text.setWidth(option.fontMetrics.horizontalAdvance(option.text) + 2 * margin);
     return text.contains(pos) ? item : nullptr;
+}
+
+void CIoView::SelectTag(uint32_t tag) {
+    if (QTreeWidgetItem* item = ItemOf(tag)) {
+        Select(item);
+        scrollToItem(item);
+    }
 }
 
 void CIoView::Select(QTreeWidgetItem* item) {

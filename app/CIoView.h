@@ -33,7 +33,12 @@ class CIoView : public QTreeWidget, public velt::ModelListener {
     [[nodiscard]] static uint32_t TagOf(const QTreeWidgetItem* item);
     [[nodiscard]] QTreeWidgetItem* ItemOf(uint32_t tag) const;
 
+    // Selects the item of a tag, as a click on its label does, and shows it.
+    void SelectTag(uint32_t tag);
+
   Q_SIGNALS:
+    // The tree followed a change of the model (sent for each operation; listeners coalesce).
+    void Changed();
     // A right-click on an item's label (or the context-menu key on the current item): SelItem names
     // it now; the popup goes at globalPos.
     void ItemContextMenu(uint32_t tag, const QPoint& globalPos);

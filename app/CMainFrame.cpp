@@ -1,17 +1,26 @@
 #include "CMainFrame.h"
 
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QMenuBar>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollArea>
 #include <QStatusBar>
+#include <QTextDocument>
+#include <QTimer>
 
+#include "BlockMapView.h"
 #include "CAboutDlg.h"
 #include "CIoView.h"
 #include "CommandRouter.h"
+#include "CompareWindow.h"
 #include "LockKeyPanes.h"
 #include "QtText.h"
 #include "commands/ItemActions.h"
 #include "document/DocumentListener.h"
 #include "document/DocumentState.h"
+#include "export/IoReport.h"
 #include "help/HelpController.h"
 #include "icons/TreeIcons.h"
 #include "online/OnlineRunner.h"
@@ -42,6 +51,7 @@ CMainFrame::CMainFrame(StartupSettings& settings, uint16_t modulePort)
     BuildMenus();
     BuildToolBar();
     BuildStatusBar();
+    BuildBlockMap();
     help_ = new HelpController(this);
     host_.OnProgress = [this](const QString& text) { ShowStatus(text); };
 
@@ -52,6 +62,9 @@ CMainFrame::CMainFrame(StartupSettings& settings, uint16_t modulePort)
 
 CMainFrame::~CMainFrame() {
     model_->SetListener(nullptr);
+    // Closing hides the bars while the window is already half destroyed: their reports must not reach it.
+    toolBar_->disconnect(this);
+    blockMapDock_->disconnect(this);
 }
 
 void CMainFrame::AttachDocument(DocumentState& doc) {
@@ -146,6 +159,7 @@ void CMainFrame::BuildMenus() {
     }
     actions_->Action(Cmd::ViewToolbar)->setCheckable(true);
     actions_->Action(Cmd::ViewStatusBar)->setCheckable(true);
+    actions_->Action(Cmd::ViewBlockMap)->setCheckable(true);
 }
 
 void CMainFrame::BuildToolBar() {
@@ -177,6 +191,29 @@ void CMainFrame::BuildStatusBar() {
     UpdateViewChecks();
 }
 
+void CMainFrame::BuildBlockMap() {
+    blockMap_ = new BlockMapView(*model_);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("blockMapScroll"));
+    scroll->setWidget(blockMap_);
+    scroll->setBackgroundRole(QPalette::Base);
+    blockMapDock_ = new QDockWidget(QStringLiteral("Block Map"), this);
+    blockMapDock_->setObjectName(QStringLiteral("blockMapDock"));
+    blockMapDock_->setWidget(scroll);
+    addDockWidget(Qt::BottomDockWidgetArea, blockMapDock_);
+    // The tree stays the larger part of the window; the map scrolls.
+    resizeDocks({blockMapDock_}, {220}, Qt::Vertical);
+    connect(blockMapDock_, &QDockWidget::visibilityChanged, this, [this] { UpdateViewChecks(); });
+    connect(blockMap_, &BlockMapView::ItemClicked, this, [this](uint32_t tag) { view_->SelectTag(tag); });
+    // The tree reports every operation; one refresh after a burst of them is enough.
+    auto* refresh = new QTimer(this);
+    refresh->setSingleShot(true);
+    refresh->setInterval(0);
+    connect(refresh, &QTimer::timeout, blockMap_, &BlockMapView::Refresh);
+    connect(view_, &CIoView::Changed, refresh, qOverload<>(&QTimer::start));
+    UpdateViewChecks();
+}
+
 void CMainFrame::ShowStatus(const QString& text) {
     statusBar()->showMessage(text);
 }
@@ -185,6 +222,8 @@ void CMainFrame::UpdateViewChecks() {
     if (!actions_) return;
     if (QAction* a = actions_->Action(Cmd::ViewToolbar); a && toolBar_) a->setChecked(!toolBar_->isHidden());
     if (QAction* a = actions_->Action(Cmd::ViewStatusBar)) a->setChecked(!statusBar()->isHidden());
+    if (QAction* a = actions_->Action(Cmd::ViewBlockMap); a && blockMapDock_)
+        a->setChecked(!blockMapDock_->isHidden());
 }
 
 void CMainFrame::ToggleToolbar() {
@@ -195,6 +234,40 @@ void CMainFrame::ToggleToolbar() {
 void CMainFrame::ToggleStatusBar() {
     statusBar()->setVisible(statusBar()->isHidden());
     UpdateViewChecks();
+}
+
+void CMainFrame::ToggleBlockMap() {
+    blockMapDock_->setVisible(blockMapDock_->isHidden());
+    UpdateViewChecks();
+}
+
+void CMainFrame::ShowComparison(const std::vector<ConfigDifference>& differences) {
+    CompareWindow window(differences, this);
+    window.exec();
+}
+
+std::unique_ptr<QTextDocument> CMainFrame::ReportDocument(const QString& html) {
+    auto report = std::make_unique<QTextDocument>();
+    // The block map as pictures at three times the size they are shown, so that print stays sharp.
+    blockMap_->Refresh();
+    for (bool output : {false, true})
+        report->addResource(QTextDocument::ImageResource,
+                            QUrl(QString::fromLatin1(output ? kReportOutputPicture : kReportInputPicture)),
+                            blockMap_->SideImage(output, 3 * kReportPictureWidth));
+    report->setHtml(html);
+    return report;
+}
+
+void CMainFrame::PrintReport(const QString& html) {
+    const std::unique_ptr<QTextDocument> report = ReportDocument(html);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("reportPreview"));
+    preview.setWindowTitle(QStringLiteral("Print Report"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, report.get(),
+            [&report](QPrinter* p) { report->print(p); });
+    preview.exec();
 }
 
 void CMainFrame::ShowAbout() {

@@ -9,13 +9,17 @@
 #include "CommandActions.h"
 #include "DialogViewTable.h"
 #include "QtHost.h"
+#include "compare/ConfigDiff.h"
 #include "history/ConfigHistory.h"
 #include "model/RioModel.h"
 #include "module/ModuleLink.h"
 #include "settings/StartupSettings.h"
 #include "templates/BtModTpl.h"
 
+class BlockMapView;
 class CIoView;
+class QDockWidget;
+class QTextDocument;
 class HelpController;
 class CommandRouter;
 class OnlineRunner;
@@ -43,6 +47,8 @@ class CMainFrame : public QMainWindow {
     QtHost& Host() { return host_; }
     DialogViewTable& DialogViews() { return views_; }
     CIoView& View() { return *view_; }
+    BlockMapView& BlockMap() { return *blockMap_; }
+    QDockWidget& BlockMapDock() { return *blockMapDock_; }
     CommandActions& Actions() { return *actions_; }
     QToolBar& ToolBar() { return *toolBar_; }
     OnlineRunner& Runner() { return *runner_; }
@@ -64,7 +70,14 @@ class CMainFrame : public QMainWindow {
 
     void ToggleToolbar();
     void ToggleStatusBar();
+    void ToggleBlockMap();
     void ShowAbout();
+    // File > Print Report: the report in a print preview.
+    void PrintReport(const QString& html);
+    // The report as a document to print, its block map pictures drawn from the configuration.
+    std::unique_ptr<QTextDocument> ReportDocument(const QString& html);
+    // The compare window over the differences between this configuration and the module's.
+    void ShowComparison(const std::vector<velt::ConfigDifference>& differences);
     // Help Topics, F1 and What's This mode.
     void ShowHelp(int id);
     void ShowStatus(const QString& text);
@@ -83,6 +96,7 @@ class CMainFrame : public QMainWindow {
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
+    void BuildBlockMap();
     void OnItemContextMenu(uint32_t tag, const QPoint& globalPos);
     void OnItemActivated(uint32_t tag);
     void UpdateViewChecks();
@@ -94,6 +108,8 @@ class CMainFrame : public QMainWindow {
     DialogViewTable views_;
     QtHost host_;
     CIoView* view_ = nullptr;
+    BlockMapView* blockMap_ = nullptr;
+    QDockWidget* blockMapDock_ = nullptr;
     CommandActions* actions_ = nullptr;
     HelpController* help_ = nullptr;
     QToolBar* toolBar_ = nullptr;

@@ -1,6 +1,9 @@
 #include "CommandRouter.h"
 
 #include <QFileInfo>
+#include <atomic>
+#include <filesystem>
+#include <memory>
 
 #include "CMainFrame.h"
 #include "CommandTable.h"
@@ -8,7 +11,9 @@
 #include "commands/DialogCommands.h"
 #include "commands/MapCommands.h"
 #include "commands/RackCommands.h"
+#include "compare/ConfigDiff.h"
 #include "export/AliasExport.h"
+#include "export/IoReport.h"
 #include "export/ScannerExport.h"
 #include "module/MonitorLauncher.h"
 #include "module/OnlineCommands.h"
@@ -58,6 +63,12 @@ bool CommandRouter::Run(int id) {
         case Cmd::ArchiveCheck:
             ArchiveCheck(model_, host_, doc_.PathName(), settings_.TemplatesDir);
             break;
+        case Cmd::ExportReport:
+            ExportReport();
+            break;
+        case Cmd::PrintReport:
+            frame_.PrintReport(ToQt(IoReportHtml(model_, doc_.SaveName(), ReportPictures::Images)));
+            break;
         case Cmd::AppExit:
             frame_.close();
             break;
@@ -69,6 +80,9 @@ bool CommandRouter::Run(int id) {
             break;
         case Cmd::Download:
             Online("Download Configuration", [](OnlineContext& c) { DownloadConfig(c); });
+            break;
+        case Cmd::CompareModule:
+            CompareWithModule();
             break;
         case Cmd::AutoMap:
             OnAutoMapAnyUnassigned(model_, host_);
@@ -100,6 +114,9 @@ bool CommandRouter::Run(int id) {
             break;
         case Cmd::ViewStatusBar:
             frame_.ToggleStatusBar();
+            break;
+        case Cmd::ViewBlockMap:
+            frame_.ToggleBlockMap();
             break;
         case Cmd::AppAbout:
             frame_.ShowAbout();
@@ -149,6 +166,26 @@ bool CommandRouter::Run(int id) {
             return false;
     }
     return true;
+}
+
+void CommandRouter::CompareWithModule() {
+    // Shared with the worker: a cancelled command may still be finishing when Run returns.
+    auto module = std::make_shared<RioModel>();
+    module->ResetConfig();
+    auto read = std::make_shared<std::atomic<bool>>(false);
+    Online("Compare with Module", [module, read](OnlineContext& c) { *read = ReadModuleConfig(c, *module); });
+    if (*read) frame_.ShowComparison(DiffConfigs(model_, *module));
+}
+
+void CommandRouter::ExportReport() {
+    const std::string initial =
+        doc_.PathName().empty() ? std::string("IoReport.html")
+                                : std::filesystem::path(doc_.PathName()).replace_extension(".html").string();
+    const auto path =
+        host_.ChooseSaveFile({"Export Report", "Web Pages (*.html)|*.html||", "html", initial, true});
+    if (!path) return;
+    if (ErrorText error = ExportIoReport(*path, model_, doc_.SaveName()))
+        host_.Ask(*error, "Export Report", MsgButtons::Ok, MsgIcon::Error);
 }
 
 void CommandRouter::OpenRecent(size_t n) {

@@ -28,6 +28,11 @@ class CommandRouter {
 
   private:
     void Monitor(int id);
+    // File > Export Report: the I/O report written as an HTML file the user names.
+    void ExportReport();
+    // Configure > Compare with Module: the module's configuration read beside this one, the differences
+    // shown.
+    void CompareWithModule();
     // Runs an online command on the worker thread with its progress window.
     void Online(const char* name, const std::function<void(velt::OnlineContext&)>& command);
 

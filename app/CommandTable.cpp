@@ -29,6 +29,11 @@ const std::vector<CommandInfo> kCommands = {
     {ArchiveCheck, "Archive Template Chec&k", nullptr, "Compare project templates with system templates",
      "Check Templates",
      "Compares the templates kept beside the configuration file with the program's templates.", nullptr, -1},
+    {ExportReport, "Export &Report...", nullptr, "Write the I/O report of the configuration as a web page",
+     "Export Report", "Writes the configuration's I/O list (racks, slots, addresses and the block map) as an "
+     "HTML page, for a browser or another program.", "Ctrl+Shift+E", -1},
+    {PrintReport, "&Print Report...", nullptr, "Print the I/O report of the configuration", "Print Report",
+     "Shows the configuration's I/O list in a print preview, from which it is printed.", "Ctrl+P", -1},
     {AppExit, "E&xit", nullptr, "Quit the application", "Exit",
      "Closes the program; a changed configuration is offered for saving first.", nullptr, -1},
     {AutoConfigure, "&AutoConfigure", nullptr, "Autoconfigure from online Remote I/O network", "Autoconfigure",
@@ -39,6 +44,10 @@ const std::vector<CommandInfo> kCommands = {
      ToolIcon::Upload},
     {Download, "&Download Configuration", "&Download to Module", "Download Configuration to VELT-AB-RIO Module",
      "Download Config To Module", "Writes the configuration into the module.", nullptr, ToolIcon::Download},
+    {CompareModule, "Co&mpare with Module...", nullptr,
+     "Compare the configuration with the one stored in the VELT-AB-RIO module", "Compare With Module",
+     "Reads the module's configuration and lists, item by item, where it differs from this one. Nothing in "
+     "this configuration changes.", "Ctrl+Shift+M", -1},
     {AutoMap, "Auto &Map Any Unassigned", nullptr, "Auto-address any unassigned items", "Auto-Address",
      "Gives every rack and BT module without an address the first free words of the scheduled blocks.",
      nullptr, ToolIcon::AutoMap},
@@ -68,6 +77,11 @@ const std::vector<CommandInfo> kCommands = {
      "Shows or hides the toolbar.", nullptr, -1},
     {ViewStatusBar, "&Status Bar", nullptr, "Show or hide the status bar", "Toggle StatusBar",
      "Shows or hides the status bar.", nullptr, -1},
+    {ViewBlockMap, "&Block Map", nullptr, "Show or hide the map of the scheduled blocks", "Toggle Block Map",
+     "Shows or hides the block map: the 15 input and 15 output blocks of the controller, each word in the "
+     "colour of the rack or BT module that uses it. Point at a word to see its item and address; click it "
+     "to select the item in the tree.",
+     "Ctrl+B", -1},
     {HelpTopics, "&Help Topics", nullptr, "List Help topics", "Help Topics", "Opens the user guide.", nullptr,
      -1},
     {AppAbout, "&About VeltAbRioCfgAdpt...", nullptr, "Display program information and version number",
@@ -108,14 +122,15 @@ const std::vector<CommandInfo> kCommands = {
 };
 
 const std::vector<MenuLayout> kMainMenu = {
-    {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, AppExit}},
+    {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, ExportReport, PrintReport, 0,
+               AppExit}},
     {"&Edit", {EditUndo, EditRedo}},
-    {"&Configure", {AutoConfigure, 0, Upload, Download}},
+    {"&Configure", {AutoConfigure, 0, Upload, Download, 0, CompareModule}},
     {"Ma&p", {AutoMap, ReMapAll, ClearAllMaps}},
     {"Co&mmunication", {SelectIp}},
     {"Mo&nitor", {MonDiscMonOut, MonDiscMonInp, MonDiscActInp, MonDiag}},
     {"&Tools", {ExportAliases, ExportScanner}},
-    {"&View", {ViewToolbar, ViewStatusBar}},
+    {"&View", {ViewToolbar, ViewStatusBar, ViewBlockMap}},
     {"&Help", {HelpTopics, 0, AppAbout}},
 };
 

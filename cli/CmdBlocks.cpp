@@ -21,9 +21,7 @@ char EntryChar(EntryKind kind, bool lower) {
 }
 
 void PrintSide(CliContext& ctx, const BlockMap& map, bool output) {
-    const char side = output ? 'O' : 'I';
-    *ctx.Out << Format("%s blocks (%s:%d)\n", output ? "Output" : "Input", output ? "OutTags" : "InpTags",
-                       output ? map.OutTags : map.InpTags);
+    *ctx.Out << SideCaption(map, output) << "\n";
     for (int b = 0; b < kBlockCount; ++b) {
         std::string row(kBlockWords, '.');
         const BlockMapEntry* last = nullptr;
@@ -35,8 +33,7 @@ void PrintSide(CliContext& ctx, const BlockMap& map, bool output) {
             last = e;
             row[static_cast<size_t>(w)] = EntryChar(e->Kind, lower);
         }
-        const auto& summary = (output ? map.OutBlocks : map.InpBlocks)[static_cast<size_t>(b)];
-        *ctx.Out << Format("%c%-2d %3d/%d ", side, b, summary.WordsUsed, kBlockWords) << row << "\n";
+        *ctx.Out << BlockCaption(map, output, b) << " " << row << "\n";
     }
 }
 

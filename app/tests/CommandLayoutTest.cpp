@@ -38,6 +38,9 @@ const std::vector<MenuData> kMenus = {
         {32840, "Archive &Templates", "Archive templates to project directory", "Archive Templates", nullptr},
         {32841, "Archive Template Chec&k", "Compare project templates with system templates", "Check Templates", nullptr},
         Sep,
+        {32901, "Export &Report...", "Write the I/O report of the configuration as a web page", "Export Report", "Ctrl+Shift+E"},
+        {32902, "&Print Report...", "Print the I/O report of the configuration", "Print Report", "Ctrl+P"},
+        Sep,
         {57665, "E&xit", "Quit the application", "Exit", nullptr},
         {-1, "Recent File", nullptr, nullptr, nullptr}}},
     {"&Edit", {
@@ -47,7 +50,9 @@ const std::vector<MenuData> kMenus = {
         {32804, "&AutoConfigure", "Autoconfigure from online Remote I/O network", "Autoconfigure", nullptr},
         Sep,
         {139, "&Upload Configuration", "Upload Configuration from VELT-AB-RIO Adapter Module", "Upload Config From Module", nullptr},
-        {32801, "&Download Configuration", "Download Configuration to VELT-AB-RIO Module", "Download Config To Module", nullptr}}},
+        {32801, "&Download Configuration", "Download Configuration to VELT-AB-RIO Module", "Download Config To Module", nullptr},
+        Sep,
+        {32900, "Co&mpare with Module...", "Compare the configuration with the one stored in the VELT-AB-RIO module", "Compare With Module", "Ctrl+Shift+M"}}},
     {"Ma&p", {
         {32805, "Auto &Map Any Unassigned", "Auto-address any unassigned items", "Auto-Address", nullptr},
         {32835, "&Re-Map All", "Remap all items", "Remap All", nullptr},
@@ -64,7 +69,8 @@ const std::vector<MenuData> kMenus = {
         {32845, "Export Scanner Configuration File...", nullptr, nullptr, nullptr}}},
     {"&View", {
         {59392, "&Toolbar", "Show or hide the toolbar", "Toggle ToolBar", nullptr},
-        {59393, "&Status Bar", "Show or hide the status bar", "Toggle StatusBar", nullptr}}},
+        {59393, "&Status Bar", "Show or hide the status bar", "Toggle StatusBar", nullptr},
+        {32903, "&Block Map", "Show or hide the map of the scheduled blocks", "Toggle Block Map", "Ctrl+B"}}},
     {"&Help", {
         {57667, "&Help Topics", "List Help topics", "Help Topics", nullptr},
         Sep,
@@ -185,12 +191,12 @@ TEST_F(CommandLayoutTest, RecentFilesFollowExitAtTheEndOfTheFileMenu) {
     OpenSmallPlant();
     QMenu* file = Frame().menuBar()->actions().front()->menu();
     const QList<QAction*> actions = file->actions();
-    ASSERT_EQ(10, actions.size());
-    EXPECT_EQ(QStringLiteral("E&xit"), actions[8]->text());
-    EXPECT_TRUE(actions[9]->text().startsWith(QStringLiteral("&1 ")));
-    EXPECT_TRUE(actions[9]->text().endsWith(QStringLiteral("small-plant.VeltAbRioAdpt")));
-    EXPECT_EQ(QStringLiteral("Open this document"), actions[9]->statusTip());
-    EXPECT_TRUE(actions[9]->isEnabled());
+    ASSERT_EQ(13, actions.size());
+    EXPECT_EQ(QStringLiteral("E&xit"), actions[11]->text());
+    EXPECT_TRUE(actions[12]->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(actions[12]->text().endsWith(QStringLiteral("small-plant.VeltAbRioAdpt")));
+    EXPECT_EQ(QStringLiteral("Open this document"), actions[12]->statusTip());
+    EXPECT_TRUE(actions[12]->isEnabled());
 }
 
 TEST_F(CommandLayoutTest, ToolbarMatchesTheLayoutWithSixteenPixelButtons) {
@@ -234,11 +240,19 @@ TEST_F(CommandLayoutTest, NoShortcutIsUsedTwiceAndTheKeysAreThePublishedOnes) {
             keys[key] = a->data().toInt();
         }
     }
-    const std::map<QString, int> expected = {
-        {QStringLiteral("Ctrl+N"), 57600}, {QStringLiteral("Ctrl+O"), 57601},
-        {QStringLiteral("Ctrl+S"), 57603}, {QStringLiteral("Ctrl+Z"), 57643},
-        {QStringLiteral("Ctrl+Y"), 57644}, {QStringLiteral("Ctrl+Shift+Z"), 57644},
-        {QStringLiteral("F1"), 57670},     {QStringLiteral("Shift+F1"), 57669}};
+    const std::map<QString, int> expected = {{QStringLiteral("Ctrl+N"), 57600},
+                                             {QStringLiteral("Ctrl+O"), 57601},
+                                             {QStringLiteral("Ctrl+S"), 57603},
+                                             {QStringLiteral("Ctrl+Z"), 57643},
+                                             {QStringLiteral("Ctrl+Y"), 57644},
+                                             {QStringLiteral("Ctrl+Shift+Z"), 57644},
+                                             {QStringLiteral("F1"), 57670},
+                                             {QStringLiteral("Shift+F1"), 57669},
+                                             // Keys of the commands this program adds.
+                                             {QStringLiteral("Ctrl+B"), 32903},
+                                             {QStringLiteral("Ctrl+P"), 32902},
+                                             {QStringLiteral("Ctrl+Shift+E"), 32901},
+                                             {QStringLiteral("Ctrl+Shift+M"), 32900}};
     EXPECT_EQ(expected, keys);
 }
 

@@ -1,6 +1,7 @@
 // Each command reaches its core operation: run through its action as the menus do, with the user's
 // answers given by the test, and checked by its effect on the model, the window or the dialog it asks
 // for.
+#include <QDockWidget>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
@@ -123,8 +124,17 @@ TEST_F(CommandRoutingTest, FileCommandsAskForAFileOrLeave) {
 TEST_F(CommandRoutingTest, ViewCommandsShowAndHideWithCheckMarks) {
     QAction* toolbar = Frame().Actions().Action(Cmd::ViewToolbar);
     QAction* status = Frame().Actions().Action(Cmd::ViewStatusBar);
+    QAction* blockMap = Frame().Actions().Action(Cmd::ViewBlockMap);
     EXPECT_TRUE(toolbar->isChecked());
     EXPECT_TRUE(status->isChecked());
+    EXPECT_TRUE(Frame().BlockMapDock().isVisible());
+    EXPECT_TRUE(blockMap->isChecked());
+    Trigger(Cmd::ViewBlockMap);
+    EXPECT_FALSE(Frame().BlockMapDock().isVisible());
+    EXPECT_FALSE(blockMap->isChecked());
+    Trigger(Cmd::ViewBlockMap);
+    EXPECT_TRUE(Frame().BlockMapDock().isVisible());
+    EXPECT_TRUE(blockMap->isChecked());
     Trigger(Cmd::ViewToolbar);
     EXPECT_FALSE(Frame().ToolBar().isVisible());
     EXPECT_FALSE(toolbar->isChecked());

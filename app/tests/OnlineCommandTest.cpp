@@ -2,9 +2,11 @@
 // module's port, so each simulator listens on that port at a loopback address of its own.
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <random>
 
 #include "AppFixture.h"
@@ -139,6 +141,58 @@ TEST_F(OnlineCommandTest, MonitorWithoutItsProgramSaysSoInTheStatusBar) {
     const QString status = Frame().statusBar()->currentMessage();
     EXPECT_TRUE(status.contains(QStringLiteral("VeltDiagMonAdpt"))) << status.toStdString();
     EXPECT_TRUE(status.contains(QStringLiteral(VELT_SOURCE_DIR))) << status.toStdString();
+}
+
+// The rows of the compare window as veltcfg prints the differences, or its "No differences" line.
+QStringList CompareRows(QWidget* window) {
+    QStringList rows;
+    if (auto* none = window->findChild<QLabel*>(QStringLiteral("noDifferences"))) rows << none->text();
+    if (auto* list = window->findChild<QTreeWidget*>(QStringLiteral("differences")))
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = list->topLevelItem(i);
+            rows << item->text(0) + QStringLiteral(": ") + item->text(1) + QStringLiteral(" / ") +
+                        item->text(2);
+        }
+    return rows;
+}
+
+TEST_F(OnlineCommandTest, CompareWithModuleListsEveryDifferenceAndChangesNothing) {
+    struct Case {
+        const char* Stored;
+        const char* Expected;  // a file of the expected rows, or the one row
+    };
+    const Case cases[] = {
+        {VELT_TEST_DATA_DIR "/e2e/small-plant.changed.VeltAbRioAdpt",
+         VELT_TEST_DATA_DIR "/e2e/small-plant.diff.txt"},
+        {VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Stored);
+        StartSimulator({"--stored-config", c.Stored});
+        ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
+        const std::vector<std::string> before = Labels(Model());
+        QStringList rows;
+        QString title;
+        ModalAnswer answer([&](QWidget* w) {
+            title = w->windowTitle();
+            rows = CompareRows(w);
+            static_cast<QDialog*>(w)->reject();
+        });
+        Trigger(Cmd::CompareModule);
+        EXPECT_EQ(1, answer.Seen());
+        EXPECT_EQ(QStringLiteral("Compare with Module"), title);
+        QStringList expected{QStringLiteral("No differences")};
+        if (c.Expected) {
+            QFile file(QString::fromLatin1(c.Expected));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+            expected = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        }
+        EXPECT_EQ(expected, rows);
+        EXPECT_EQ(before, Labels(Model()));
+        EXPECT_FALSE(Doc().IsModified());
+        EXPECT_FALSE(Frame().Actions().Action(Cmd::EditUndo)->isEnabled());
+        sim_.reset();
+    }
 }
 
 }  // namespace

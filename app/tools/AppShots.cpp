@@ -1,23 +1,34 @@
 // Draws the program's windows offscreen, as a new user would see them, and saves them as PNG files:
 //   velt-app-shots OUTDIR [CONFIG]
 // CONFIG, when given, is opened first (the large example makes a good picture). Besides the main
-// window: the window with each menu of the menu bar open, with the popup of the first rack, and the
-// help window.
+// window: the window with each menu of the menu bar open, with the popup of the first rack, the help
+// window, the block map dock, the compare window (against a copy of the configuration with its
+// mappings cleared and another name) and the print preview of the report.
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <cstdio>
 
+#include "BlockMapView.h"
 #include "CIoView.h"
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptApp.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
+#include "CompareWindow.h"
 #include "QtText.h"
+#include "compare/ConfigDiff.h"
+#include "export/IoReport.h"
 #include "help/HelpController.h"
+#include "model/ClearAllMaps.h"
+#include "model/FieldText.h"
 #include "model/ItemTag.h"
 
 namespace {
@@ -89,6 +100,47 @@ bool SaveHelp(CMainFrame& frame, const QString& dir) {
     return ok;
 }
 
+bool SaveBlockMap(CMainFrame& frame, const QString& dir) {
+    QDockWidget& dock = frame.BlockMapDock();
+    return Save(dock.grab(), dir, QStringLiteral("block-map.png")) &&
+           Save(frame.BlockMap().grab(), dir, QStringLiteral("block-map-whole.png"));
+}
+
+bool SaveCompare(CMainFrame& frame, const QString& dir) {
+    auto module = std::make_unique<velt::RioModel>(frame.Model());
+    velt::ClearAllMaps(*module);
+    velt::CopyToField(module->Cfg.VeltName, "LINE 4");
+    CompareWindow window(velt::DiffConfigs(frame.Model(), *module), &frame);
+    window.show();
+    QApplication::processEvents();
+    return Save(window.grab(), dir, QStringLiteral("compare-window.png"));
+}
+
+bool SaveReportPreview(CMainFrame& frame, const QString& dir) {
+    const auto report = frame.ReportDocument(
+        ToQt(velt::IoReportHtml(frame.Model(), "large-plant.VeltAbRioAdpt", velt::ReportPictures::Images)));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    QPrintPreviewDialog preview(&printer, &frame);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested,
+                     [&report](QPrinter* p) { report->print(p); });
+    preview.resize(900, 1000);
+    preview.show();
+    QApplication::processEvents();
+    const bool ok = Save(preview.grab(), dir, QStringLiteral("report-preview.png"));
+    // The last page at a readable size: the block map pictures close the report.
+    QTextDocument& doc = *report;
+    doc.setPageSize(QSizeF(794, 1123));
+    QPixmap page(794, 1123);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    const int last = doc.pageCount() - 1;
+    painter.translate(0, -1123.0 * last);
+    doc.drawContents(&painter, QRectF(0, 1123.0 * last, 794, 1123));
+    painter.end();
+    return Save(page, dir, QStringLiteral("report-last-page.png")) && ok;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -123,5 +175,8 @@ int main(int argc, char* argv[]) {
     ok = SaveMenus(frame, outDir) && ok;
     ok = SaveRackPopup(frame, outDir) && ok;
     ok = SaveHelp(frame, outDir) && ok;
+    ok = SaveBlockMap(frame, outDir) && ok;
+    ok = SaveCompare(frame, outDir) && ok;
+    ok = SaveReportPreview(frame, outDir) && ok;
     return ok ? 0 : 1;
 }

@@ -66,8 +66,8 @@ std::string Html(const std::string& text) {
 
 class ReportWriter {
   public:
-    ReportWriter(const RioModel& model, std::string title)
-        : model_(model), title_(std::move(title)), map_(BuildBlockMap(model)) {}
+    ReportWriter(const RioModel& model, std::string title, ReportPictures pictures)
+        : model_(model), title_(std::move(title)), map_(BuildBlockMap(model)), pictures_(pictures) {}
 
     std::string Run() {
         out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
@@ -204,9 +204,13 @@ class ReportWriter {
         const int height = kTop + kBlockCount * kRow;
         for (int side = 0; side < 2; ++side) {
             const bool output = side == 1;
-            out_ +=
-                Format("<figure>\n<figcaption>%s blocks (%s:%d)</figcaption>\n", output ? "Output" : "Input",
-                       output ? "OutTags" : "InpTags", output ? map_.OutTags : map_.InpTags);
+            if (pictures_ == ReportPictures::Images) {
+                out_ += "<p><b>" + SideCaption(map_, output) +
+                        Format("</b></p>\n<p><img src=\"%s\" width=\"%d\"></p>\n",
+                               output ? kReportOutputPicture : kReportInputPicture, kReportPictureWidth);
+                continue;
+            }
+            out_ += "<figure>\n<figcaption>" + SideCaption(map_, output) + "</figcaption>\n";
             out_ += Format(
                 "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" font-family=\"sans-serif\" "
                 "font-size=\"8\">\n",
@@ -237,13 +241,14 @@ class ReportWriter {
     const RioModel& model_;
     std::string title_;
     BlockMap map_;
+    ReportPictures pictures_;
     std::string out_;
 };
 
 }  // namespace
 
-std::string IoReportHtml(const RioModel& model, const std::string& title) {
-    return ReportWriter(model, title).Run();
+std::string IoReportHtml(const RioModel& model, const std::string& title, ReportPictures pictures) {
+    return ReportWriter(model, title, pictures).Run();
 }
 
 ErrorText ExportIoReport(const std::string& path, const RioModel& model, const std::string& title) {

@@ -4,6 +4,7 @@
 
 #include "model/ImageText.h"
 #include "model/ItemTag.h"
+#include "platform/Format.h"
 
 namespace velt {
 
@@ -75,6 +76,24 @@ BlockMap BuildBlockMap(const RioModel& model) {
     map.InpTags = ClxHighBlock(model.ClxInpUse) + 1;
     map.OutTags = ClxHighBlock(model.ClxOutUse) + 1;
     return map;
+}
+
+std::string SideCaption(const BlockMap& map, bool output) {
+    return Format("%s blocks (%s:%d)", output ? "Output" : "Input", output ? "OutTags" : "InpTags",
+                  output ? map.OutTags : map.InpTags);
+}
+
+std::string BlockCaption(const BlockMap& map, bool output, int block) {
+    const BlockSummary& s = (output ? map.OutBlocks : map.InpBlocks)[static_cast<size_t>(block)];
+    return Format("%c%-2d %3d/%d", output ? 'O' : 'I', block, s.WordsUsed, kBlockWords);
+}
+
+std::string WordText(const BlockMap& map, bool output, int block, int word) {
+    const char side = output ? 'O' : 'I';
+    const BlockMapEntry* e = map.At(output, block, word);
+    if (e == nullptr) return Format("%c%d word %d: free", side, block, word);
+    return Format("%s  %s  %c%d words %u-%u", e->Item.c_str(), e->Address.c_str(), side, block, e->Offset,
+                  e->Offset + e->Words - 1u);
 }
 
 }  // namespace velt

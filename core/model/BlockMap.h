@@ -53,4 +53,13 @@ struct BlockMap {
 
 BlockMap BuildBlockMap(const RioModel& model);
 
+// The heading of one side: "Input blocks (InpTags:3)".
+std::string SideCaption(const BlockMap& map, bool output);
+// A block's name and words in use: "I0  164/248".
+std::string BlockCaption(const BlockMap& map, bool output, int block);
+// What a word is, as the map names it under the pointer: its item, the entry's address as the tree
+// label shows it and the words the entry takes ("Rack 03  MonInp:I0.Data[  0]  I0 words 0-9"), or
+// "I0 word 30: free".
+std::string WordText(const BlockMap& map, bool output, int block, int word);
+
 }  // namespace velt

@@ -53,6 +53,29 @@ TEST(IoReportTest, ListsEverySlotAndAddressOfTheLargestConfiguration) {
     EXPECT_TRUE(html.ends_with("</html>\n"));
 }
 
+// For a renderer without SVG the two drawings become two images the reader supplies; the rest of the
+// page stays as it is.
+TEST(IoReportTest, ImagesTakeThePlaceOfTheDrawings) {
+    RioModel model;
+    test::BuildPlant(model);
+    const std::string svg = IoReportHtml(model, "x");
+    const std::string images = IoReportHtml(model, "x", ReportPictures::Images);
+    EXPECT_EQ(2u, Count(svg, "<svg"));
+    EXPECT_EQ(0u, Count(images, "<svg"));
+    EXPECT_EQ(
+        1u,
+        Count(
+            images,
+            "<p><b>Input blocks (InpTags:3)</b></p>\n<p><img src=\"blockmap-input.png\" width=\"640\"></p>"));
+    EXPECT_EQ(1u, Count(images,
+                        "<p><b>Output blocks (OutTags:2)</b></p>\n<p><img src=\"blockmap-output.png\" "
+                        "width=\"640\"></p>"));
+    const size_t picture = svg.find("<h2>Block map</h2>");
+    ASSERT_NE(std::string::npos, picture);
+    EXPECT_EQ(svg.substr(0, picture), images.substr(0, picture));
+    EXPECT_TRUE(images.ends_with("</body>\n</html>\n"));
+}
+
 TEST(IoReportTest, FailedWriteNamesThePathAndLeavesNoFile) {
     test::TempDir dir;
     RioModel model;

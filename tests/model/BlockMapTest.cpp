@@ -120,6 +120,34 @@ TEST(BlockMapTest, ColoursAreStableAndApart) {
                   ItemColour(ItemTag(ItemKind::ModuleSlot, m - 1)));
 }
 
+// The texts the map shows: the side headings, each block's words in use, and under the pointer the
+// word's item with its entry's address and extent, or that the word is free.
+TEST(BlockMapTest, CaptionsAndWordTexts) {
+    RioModel model;
+    test::BuildPlant(model);
+    const BlockMap map = BuildBlockMap(model);
+    EXPECT_EQ("Input blocks (InpTags:3)", SideCaption(map, false));
+    EXPECT_EQ("Output blocks (OutTags:2)", SideCaption(map, true));
+    EXPECT_EQ("I0   30/248", BlockCaption(map, false, 0));
+    EXPECT_EQ("O1    4/248", BlockCaption(map, true, 1));
+    EXPECT_EQ("I14   0/248", BlockCaption(map, false, 14));
+    const struct {
+        bool Output;
+        int Block;
+        int Word;
+        const char* Text;
+    } cases[] = {
+        {false, 0, 0, "Rack 03  MonInp:I0.Data[  0]  I0 words 0-9"},
+        {false, 0, 9, "Rack 03  MonInp:I0.Data[  0]  I0 words 0-9"},
+        {false, 0, 10, "Rack 03  MonOut:I0.Data[ 10]  I0 words 10-19"},
+        {false, 0, 30, "I0 word 30: free"},
+        {false, 1, 13, "R03_G2_S1 ANA4  MonBTR:I1.Data[  8]  I1 words 8-13"},
+        {true, 1, 3, "R05_G5_S0 ACT2  ActBTR:O1.Data[  0]  O1 words 0-3"},
+        {true, 14, 247, "O14 word 247: free"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.Text, WordText(map, c.Output, c.Block, c.Word));
+}
+
 TEST(BlockMapTest, EmptyConfigurationHasNoEntries) {
     RioModel model;
     const BlockMap map = BuildBlockMap(model);

@@ -1,0 +1,42 @@
+#include "CompareWindow.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "QtText.h"
+
+CompareWindow::CompareWindow(const std::vector<velt::ConfigDifference>& differences, QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("compareWindow"));
+    setWindowTitle(QStringLiteral("Compare with Module"));
+    auto* layout = new QVBoxLayout(this);
+    if (differences.empty()) {
+        auto* none = new QLabel(QString::fromLatin1(velt::kNoDifferences), this);
+        none->setObjectName(QStringLiteral("noDifferences"));
+        layout->addWidget(none);
+    } else {
+        auto* count =
+            new QLabel(differences.size() == 1 ? QStringLiteral("1 difference")
+                                               : QStringLiteral("%1 differences").arg(differences.size()),
+                       this);
+        count->setObjectName(QStringLiteral("count"));
+        layout->addWidget(count);
+        auto* list = new QTreeWidget(this);
+        list->setObjectName(QStringLiteral("differences"));
+        list->setRootIsDecorated(false);
+        list->setHeaderLabels(
+            {QStringLiteral("Item"), QStringLiteral("This file"), QStringLiteral("Module")});
+        for (const velt::ConfigDifference& d : differences)
+            new QTreeWidgetItem(list, {ShownText(d.Subject), ShownText(d.A), ShownText(d.B)});
+        list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->setMinimumSize(560, 360);
+        layout->addWidget(list);
+    }
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
