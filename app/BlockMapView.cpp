@@ -29,6 +29,10 @@ BlockMapView::BlockMapView(const RioModel& model, QWidget* parent) : QWidget(par
     setFocusPolicy(Qt::StrongFocus);
     setBackgroundRole(QPalette::Base);
     setAutoFillBackground(true);
+    setWhatsThis(QStringLiteral(
+        "The scheduled blocks: each row is one block of 248 words, each word in the colour of the rack or BT "
+        "module that uses it. Point at a word to see its item and address; click it, or move there with "
+        "the arrow keys and press Enter, to select the item in the tree."));
     Refresh();
 }
 

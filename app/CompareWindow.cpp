@@ -13,6 +13,10 @@ CompareWindow::CompareWindow(const std::vector<velt::ConfigDifference>& differen
     : QDialog(parent) {
     setObjectName(QStringLiteral("compareWindow"));
     setWindowTitle(QStringLiteral("Compare with Module"));
+    setWhatsThis(
+        QStringLiteral("Where the module's configuration differs from this one: each row names the item "
+                       "as the tree does, what this configuration holds and what the module holds "
+                       "(\"-\" where one side has no such item)."));
     auto* layout = new QVBoxLayout(this);
     if (differences.empty()) {
         auto* none = new QLabel(QString::fromLatin1(velt::kNoDifferences), this);

@@ -21,6 +21,8 @@ const std::map<QString, QString>& KnownWindows() {
         {QStringLiteral("ioView"), QStringLiteral("tree.html")},
         {QStringLiteral("toolBar"), QStringLiteral("commands.html#toolbar")},
         {QStringLiteral("statusBar"), QStringLiteral("commands.html#status-bar")},
+        {QStringLiteral("blockMapDock"), QStringLiteral("commands.html#block-map")},
+        {QStringLiteral("compareWindow"), QStringLiteral("commands.html#configure-menu")},
         {QStringLiteral("helpWindow"), QStringLiteral("index.html#help")},
         {QStringLiteral("aboutDialog"), QStringLiteral("commands.html#help-menu")},
         {QStringLiteral("mainFrame"), QStringLiteral("index.html")},

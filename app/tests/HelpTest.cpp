@@ -13,6 +13,7 @@
 #include <QWhatsThis>
 
 #include "AppFixture.h"
+#include "BlockMapView.h"
 #include "ModalAnswer.h"
 #include "help/HelpController.h"
 #include "help/HelpTopics.h"
@@ -108,6 +109,10 @@ TEST_F(HelpTest, F1OpensTheTopicOfTheFocusedWindow) {
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(QStringLiteral("tree.html"), help->CurrentTopic());
     EXPECT_TRUE(help->Browser().toPlainText().contains(QStringLiteral("The network tree")));
+    // The block map's own topic, from its dock.
+    Frame().BlockMap().setFocus();
+    QTest::keyClick(&Frame().BlockMap(), Qt::Key_F1);
+    EXPECT_EQ(QStringLiteral("commands.html#block-map"), help->CurrentTopic());
 }
 
 TEST_F(HelpTest, F1InADialogOpensTheDialogsTopic) {
