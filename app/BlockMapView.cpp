@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollArea>
 #include <QToolTip>
 #include <algorithm>
 
@@ -170,6 +171,13 @@ void BlockMapView::MoveCursor(int words, int blocks) {
     row = std::clamp(row, 0, 2 * kBlockCount - 1);
     cursor_ = {row >= kBlockCount, row % kBlockCount, std::clamp(cursor_.Word + words, 0, kBlockWords - 1)};
     update();
+    // Within the dock's scroll area, the cursor stays in sight.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(w)) {
+            const QPoint c = WordCentre(cursor_);
+            area->ensureVisible(c.x(), c.y(), 2 * kCellWidth, RowHeight());
+            break;
+        }
     // The word under the cursor is named where the keyboard user looks: beside the cursor.
     QToolTip::showText(mapToGlobal(CellRect(cursor_).bottomRight()),
                        TipText(ShownText(WordText(map_, cursor_.Output, cursor_.Block, cursor_.Word))), this);

@@ -1,6 +1,7 @@
 // The block map dock: the small example plant's words in their items' colours, the texts under the
 // pointer, selection in the tree by mouse and keyboard, and the picture following the configuration.
 #include <QDockWidget>
+#include <QScrollArea>
 #include <QTest>
 
 #include "AppFixture.h"
@@ -109,6 +110,12 @@ TEST_F(BlockMapViewTest, ClickAndEnterSelectTheItemInTheTree) {
     Map().setFocus();
     QTest::keyClick(&Map(), Qt::Key_Home);
     for (int i = 0; i < kBlockCount; ++i) QTest::keyClick(&Map(), Qt::Key_Down);
+    // The dock shows part of the map; the cursor's word was scrolled into sight.
+    auto* scroll = qobject_cast<QScrollArea*>(Frame().BlockMapDock().widget());
+    ASSERT_NE(nullptr, scroll);
+    ASSERT_LT(scroll->viewport()->height(), Map().height());
+    EXPECT_TRUE(
+        scroll->viewport()->rect().contains(Map().mapTo(scroll->viewport(), Map().WordCentre({true, 0, 0}))));
     QTest::keyClick(&Map(), Qt::Key_Return);
     EXPECT_EQ(ItemTag(ItemKind::Rack, 2), Model().SelItem);
     EXPECT_EQ(View().ItemOf(ItemTag(ItemKind::Rack, 2)), View().currentItem());
