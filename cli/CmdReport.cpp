@@ -1,5 +1,4 @@
 #include <filesystem>
-#include <ostream>
 
 #include "Cli.h"
 #include "ConfigDocument.h"
@@ -9,17 +8,10 @@ namespace velt::cli {
 
 // report FILE -o OUT: File > "Export Report...", the HTML I/O list of FILE.
 int RunReport(CliContext& ctx) {
-    std::string file;
-    std::string out;
-    if (int rc = ParseFileArgs(ctx, true, file, out); rc != kExitOk) return rc;
-    CliHost host(*ctx.Err, ctx.StrictTemplates, false);
-    OpenedConfig doc;
-    if (!OpenConfigFile(ctx, host, file, doc)) return kExitError;
-    if (auto m = ExportIoReport(out, *doc.Model, std::filesystem::path(file).filename().string())) {
-        *ctx.Err << "veltcfg: " << *m << "\n";
-        return kExitError;
-    }
-    return kExitOk;
+    return RunWriteCommand(ctx, [&ctx](OpenedConfig& doc, CliHost&, const std::string& file,
+                                       const std::string& out) {
+        return Written(ctx, ExportIoReport(out, *doc.Model, std::filesystem::path(file).filename().string()));
+    });
 }
 
 }  // namespace velt::cli

@@ -58,23 +58,32 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
     return false;
 }
 
-bool SaveConfigAs(CliContext& ctx, const std::string& out, const RioModel& model) {
-    if (auto m = SaveConfigFile(out, model)) {
-        *ctx.Err << "veltcfg: " << VisibleText(*m) << "\n";
-        return false;
-    }
-    return true;
+bool Written(CliContext& ctx, const ErrorText& error) {
+    if (error) *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
+    return !error;
 }
 
-int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&)>& edit) {
+bool SaveConfigAs(CliContext& ctx, const std::string& out, const RioModel& model) {
+    return Written(ctx, SaveConfigFile(out, model));
+}
+
+int RunWriteCommand(CliContext& ctx,
+                    const std::function<bool(OpenedConfig&, CliHost&, const std::string& file,
+                                             const std::string& out)>& write) {
     std::string file;
     std::string out;
     if (int rc = ParseFileArgs(ctx, true, file, out); rc != kExitOk) return rc;
     CliHost host(*ctx.Err, ctx.StrictTemplates, false);
     OpenedConfig doc;
     if (!OpenConfigFile(ctx, host, file, doc)) return kExitError;
-    if (!edit(*doc.Model, host)) return kExitError;
-    return SaveConfigAs(ctx, out, *doc.Model) ? kExitOk : kExitError;
+    return write(doc, host, file, out) ? kExitOk : kExitError;
+}
+
+int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&)>& edit) {
+    return RunWriteCommand(
+        ctx, [&ctx, &edit](OpenedConfig& doc, CliHost& host, const std::string&, const std::string& out) {
+            return edit(*doc.Model, host) && SaveConfigAs(ctx, out, *doc.Model);
+        });
 }
 
 int RunReadCommand(CliContext& ctx, const std::function<int(OpenedConfig&)>& use) {

@@ -361,7 +361,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "{tmp}/report.html",
                    "",
                    {},
-                   std::string("<p>signed off</p>\n")}),
+                   std::string("<p>signed off</p>\n")},
+        // The writer's message names the path with its control characters escaped.
+        Invocation{
+            "ReportIntoAMissingFolder",
+            {"report", kSmall, "-o", "{tmp}/no\x1bwhere/report.html"},
+            1,
+            "",
+            "veltcfg: Unable to write '{tmp}/no\\x1bwhere/report.html': cannot create a temporary file (No "
+            "such file or directory)\n"}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(
