@@ -195,5 +195,35 @@ TEST_F(OnlineCommandTest, CompareWithModuleListsEveryDifferenceAndChangesNothing
     }
 }
 
+// A read that fails part way shows the upload's message and no comparison of half an image.
+TEST_F(OnlineCommandTest, CompareThatCannotReadTheModuleShowsTheMessageOnly) {
+    for (const char* fault : {"--reset-on", "--status"}) {
+        SCOPED_TRACE(fault);
+        StartSimulator({fault, std::string(fault) == "--status" ? "ReadRioCfg:5" : "ReadRioCfg",
+                        "--stored-config", VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"});
+        ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
+        const std::vector<std::string> before = Labels(Model());
+        QStringList windows;
+        ModalAnswer answer([&](QWidget* w) {
+            windows << w->objectName() + QLatin1Char('|') + w->windowTitle();
+            if (auto* box = qobject_cast<QMessageBox*>(w); box)
+                windows.back() += QLatin1Char('|') + box->text();
+            if (auto* box = qobject_cast<QMessageBox*>(w))
+                box->button(box->standardButtons() & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Abort)
+                    ->click();
+            else
+                w->close();
+        });
+        Trigger(Cmd::CompareModule);
+        ASSERT_EQ(1, windows.size()) << windows.join(QLatin1Char(' ')).toStdString();
+        // The step's message under its caption, as the upload shows it; no compare window.
+        EXPECT_TRUE(windows.front().startsWith(QStringLiteral("messageBox|ReadRioCfg|")))
+            << windows.front().toStdString();
+        EXPECT_EQ(before, Labels(Model()));
+        EXPECT_FALSE(Doc().IsModified());
+        sim_.reset();
+    }
+}
+
 }  // namespace
 }  // namespace velt::apptest
