@@ -7,6 +7,7 @@
 #include "JsonWriter.h"
 #include "model/BlockMap.h"
 #include "platform/Format.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 namespace {
@@ -37,10 +38,6 @@ void PrintSide(CliContext& ctx, const BlockMap& map, bool output) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 void PrintText(CliContext& ctx, const BlockMap& map) {
     PrintSide(ctx, map, false);
     PrintSide(ctx, map, true);
@@ -49,7 +46,7 @@ void PrintText(CliContext& ctx, const BlockMap& map) {
                 "        upper and lower case take turns from one entry to the next.\n";
     for (const BlockMapEntry& e : map.Entries) {
         *ctx.Out << Format("%c%-2u %3u-%3u  %-26s %s\n", IsOutputEntry(e.Kind) ? 'O' : 'I', e.Block, e.Offset,
-                           e.Offset + e.Words - 1u, e.Item.c_str(), e.Address.c_str());
+                           e.Offset + e.Words - 1u, VisibleText(e.Item).c_str(), e.Address.c_str());
     }
 }
 

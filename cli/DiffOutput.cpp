@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "JsonWriter.h"
+#include "platform/VisibleText.h"
 
 namespace velt::cli {
 
@@ -39,7 +40,7 @@ int PrintDifferences(CliContext& ctx, const std::vector<ConfigDifference>& diffe
     } else if (differences.empty()) {
         *ctx.Out << kNoDifferences << "\n";
     } else {
-        for (const ConfigDifference& d : differences) *ctx.Out << d.Text() << "\n";
+        for (const ConfigDifference& d : differences) *ctx.Out << VisibleText(d.Text()) << "\n";
     }
     return differences.empty() ? kExitOk : kExitError;
 }

@@ -133,6 +133,17 @@ TEST_F(ConfigCommandsTest, FileTextIsShownWithControlCharactersEscaped) {
         "Line 2\n"
         "VeltAbRioCfgAdpt: Unexpected file format.\n",
         err.str());
+
+    // The same for the names that diff and blocks print: the module's name, a BT module's type.
+    EXPECT_EQ(1, Run({"diff", named, Put("empty.VeltAbRioAdpt", "")}));
+    EXPECT_EQ("Module name: \"Line\\x1b[2J\\x07\" / \"\"\n", out.str());
+    auto model = Unmapped();
+    const int slot = BtModIndex(1, 0, 0);
+    test::SetText(model->BtMod(slot).Type, "x\x1b[2J");
+    model->Cfg.BtwMapTbl[static_cast<size_t>(slot)] = {0, 0};
+    ASSERT_EQ(0, Run({"blocks", PutModel("typed.VeltAbRioAdpt", *model)}));
+    EXPECT_NE(std::string::npos, out.str().find("R01_G0_S0 x\\x1b[2J")) << out.str();
+    EXPECT_EQ(std::string::npos, out.str().find('\x1b'));
 }
 
 TEST_F(ConfigCommandsTest, AutomapRemapAndClearMapsWriteOut) {
