@@ -55,15 +55,6 @@ class WorkerDocument : public DocumentLink {
     const StartupSettings& workerSettings_;
 };
 
-// The settings an online command may change, taken back from the worker's copy.
-void TakeBackSettings(StartupSettings& ui, const StartupSettings& worker) {
-    ui.VeltIp = worker.VeltIp;
-    ui.ConnectedModuleName = worker.ConnectedModuleName;
-    ui.Velt2Module = worker.Velt2Module;
-    ui.ExportFile = worker.ExportFile;
-    ui.ScanExportFile = worker.ScanExportFile;
-}
-
 }  // namespace
 
 OnlineRunner::OnlineRunner(QWidget* window, Host& ui, RioModel& model, StartupSettings& settings,
@@ -122,8 +113,11 @@ bool OnlineRunner::Run(const QString& name, const Command& command) {
         settings_.ConnectedModuleName = nameBefore;
         doc_.RefreshTitle();
     } else {
-        TakeBackSettings(settings_, workerSettings);
+        TakeOnlineSettings(settings_, workerSettings);
         curTpl_ = *workerTpl;
+        // What the command read from the module counts even when the configuration did not change
+        // (the scanner capture, for one); it is not part of the tree.
+        model_.TakeModuleReads(*workerModel);
         if (reports.structure || reports.labels || reports.modified) {
             workerModel->SetListener(&model_.Listener());
             model_ = *workerModel;

@@ -130,5 +130,25 @@ TEST_F(OnlineThreadTest, QuestionsOfAThreadedUploadAreAnsweredOnTheUserInterface
     EXPECT_GT(View().topLevelItem(0)->childCount(), 0);
 }
 
+// A command that only reads from the module (the scanner export's capture, for one) changes neither
+// tree nor title, yet what it read and the settings it chose are kept for the next dialog or export.
+TEST_F(OnlineThreadTest, WhatACommandReadsIsKeptWhenTheConfigurationDidNotChange) {
+    Start();
+    ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
+    const RioCfg before = Model().Cfg;
+    ASSERT_TRUE(Frame().Runner().Run(QStringLiteral("Read"), [](OnlineContext& c) {
+        c.Model.GlobalDiag[0] = 2;
+        c.Model.BtDiagTbl[4][0] = 9;
+        c.Model.HeardRackTbl[3] = 0x0F;
+        c.Settings.ScanExportFile = "/tmp/captured.VeltAbRioScan";
+    }));
+    EXPECT_EQ(2, Model().GlobalDiag[0]);
+    EXPECT_EQ(9, Model().BtDiagTbl[4][0]);
+    EXPECT_EQ(0x0F, Model().HeardRackTbl[3]);
+    EXPECT_EQ("/tmp/captured.VeltAbRioScan", App().Settings().ScanExportFile);
+    EXPECT_EQ(0, std::memcmp(&before, &Model().Cfg, sizeof before));
+    EXPECT_FALSE(Doc().IsModified());
+}
+
 }  // namespace
 }  // namespace velt::apptest

@@ -75,6 +75,12 @@ RioModel::RioModel() : listener_(&NullModelListener()) {
     ResetConfig();
 }
 
+void RioModel::TakeModuleReads(const RioModel& from) {
+    GlobalDiag = from.GlobalDiag;
+    BtDiagTbl = from.BtDiagTbl;
+    HeardRackTbl = from.HeardRackTbl;
+}
+
 void RioModel::ResetConfig() {
     MarkModified();
     std::memset(&Cfg, 0, sizeof Cfg);

@@ -59,6 +59,10 @@ class RioModel {
     // Makes the configuration empty: no rack, no BT module, every entry unmapped, every word free.
     void ResetConfig();
 
+    // Takes what another model read from the module (GlobalDiag, BtDiagTbl, HeardRackTbl), as after an
+    // online command that worked on a copy; the configuration stays as it is.
+    void TakeModuleReads(const RioModel& from);
+
     // Rebuilds every derived table and the occupancy from the image after it was replaced as a whole.
     // An image that names addresses or lengths outside the tables is refused before anything is marked.
     // An accepted image is brought to the form a configuration file carries (see RioModel.cpp), so it

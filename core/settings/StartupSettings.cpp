@@ -50,4 +50,12 @@ StoredSettings SettingsToStore(const StartupSettings& settings) {
     return out;
 }
 
+void TakeOnlineSettings(StartupSettings& settings, const StartupSettings& fromCommand) {
+    settings.VeltIp = fromCommand.VeltIp;
+    settings.ConnectedModuleName = fromCommand.ConnectedModuleName;
+    settings.Velt2Module = fromCommand.Velt2Module;
+    settings.ExportFile = fromCommand.ExportFile;
+    settings.ScanExportFile = fromCommand.ScanExportFile;
+}
+
 }  // namespace velt

@@ -53,4 +53,8 @@ StartupSettings SettingsAtStartup(const std::string& programDir, const StoredSet
 // What exit writes back to the store.
 StoredSettings SettingsToStore(const StartupSettings& settings);
 
+// Takes into settings what an online command that worked on a copy may have changed: the module's
+// address, name and generation, and the export file names. Layout, FilePath and folders stay.
+void TakeOnlineSettings(StartupSettings& settings, const StartupSettings& fromCommand);
+
 }  // namespace velt
