@@ -1,7 +1,6 @@
 #include "commands/DialogCommands.h"
 #include "dialogs/CVeltAbRioCfgDlg.h"
-#include "files/QuotedText.h"
-#include "model/ImageText.h"
+#include "model/FieldText.h"
 
 namespace velt {
 
@@ -11,8 +10,10 @@ void OnModuleProperties(RioModel& model, Host& host, StartupSettings& settings) 
     // A front end closes the dialog with OK only after OnOk accepted the name.
     if (!host.RunDialog(dlg) || dlg.Name.Text().size() > CVeltAbRioCfgDlg::kNameLimit) return;
 
-    if (dlg.Name.Text() != FieldText(cfg.VeltName)) {
-        CopyToField(cfg.VeltName, dlg.Name.Text());
+    // Cleaned as the file writer cleans it, so that the module and the saved file hold the same name.
+    const std::string name = QuotableText(dlg.Name.Text(), kVeltNameChars);
+    if (name != FieldText(cfg.VeltName)) {
+        CopyToField(cfg.VeltName, name);
         model.MarkModified();
     }
     // Without a selected entry (the image held a value outside the list) the baud rate stays.

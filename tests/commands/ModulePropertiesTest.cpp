@@ -115,6 +115,17 @@ TEST_F(ModuleProperties, StoresTheFieldsAndTouchesOnlyBitZeroOfCfgFlags) {
     EXPECT_EQ(0x100u, model.Cfg.CfgFlags);
 }
 
+// A quote cannot stand in the file's quoted name: it is left out of the image as the file leaves it out,
+// and a name that is the old one once cleaned is no change.
+TEST_F(ModuleProperties, NameIsStoredAsTheFileCarriesIt) {
+    Run([](CVeltAbRioCfgDlg& d) { d.Name.Set("Line \"3\""); });
+    EXPECT_EQ("Line 3", FieldText(model.Cfg.VeltName));
+    EXPECT_EQ((Calls{"MarkModified", "UpdateRootLabel"}), rec.calls);
+    rec.calls.clear();
+    Run([](CVeltAbRioCfgDlg& d) { d.Name.Set("Line 3\""); });
+    EXPECT_EQ(Calls{"UpdateRootLabel"}, rec.calls);
+}
+
 TEST_F(ModuleProperties, BaudOutsideTheListStaysWhenNothingIsChosen) {
     model.Cfg.Baud = 9;
     Run([](CVeltAbRioCfgDlg&) {});
