@@ -105,6 +105,7 @@ BtMonitorWindow::BtMonitorWindow(const MonitorArgs& args, QWidget* parent)
 
     status_ = new QLabel(Text(ConnectingText(args.Address, args.Port)));
     status_->setObjectName(QStringLiteral("statusText"));
+    status_->setTextFormat(Qt::PlainText);  // the module's name is never taken for markup
     statusBar()->addWidget(status_, 1);
     resize(900, 640);
 

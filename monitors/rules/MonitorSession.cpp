@@ -6,6 +6,7 @@
 #include "module/Ipv4Address.h"
 #include "module/ModuleCommands.h"
 #include "platform/Format.h"
+#include "platform/VisibleText.h"
 
 namespace velt::mon {
 namespace {
@@ -56,13 +57,15 @@ ErrorText ReadBtReading(ModuleLink& link, uint16_t btModIdx, std::vector<uint8_t
 }
 
 std::string StatusLineText(const PollResult& result, uint32_t address, uint16_t port) {
+    // The name and a message may carry whatever the module sent: shown with control characters escaped.
+    const std::string name = VisibleText(result.ModuleName);
+    const std::string error = VisibleText(result.Error.value_or("no answer"));
     if (result.Connected)
-        return Format("Connected to %s, module %s", Where(address, port).c_str(), result.ModuleName.c_str());
+        return Format("Connected to %s, module %s", Where(address, port).c_str(), name.c_str());
     if (!result.ModuleName.empty())
         return Format("Reading from %s, module %s, failed: %s - trying again", Where(address, port).c_str(),
-                      result.ModuleName.c_str(), result.Error.value_or("no answer").c_str());
-    return Format("Not connected to %s: %s - trying again", Where(address, port).c_str(),
-                  result.Error.value_or("no answer").c_str());
+                      name.c_str(), error.c_str());
+    return Format("Not connected to %s: %s - trying again", Where(address, port).c_str(), error.c_str());
 }
 
 std::string ConnectingText(uint32_t address, uint16_t port) {

@@ -131,14 +131,19 @@ TEST(DiagMonitorWindow, ShorterIntervalAppliesAtOnce) {
 }
 
 TEST(DiagMonitorWindow, StatusLineShowsTheModulesMessage) {
-    test::SimProcess sim({"--live", "--port", "0", "--status", "ReadGlobalDiag:0x0500"});
+    // A name that looks like markup and holds a control character is shown as it is, escaped.
+    test::SimProcess sim(
+        {"--live", "--port", "0", "--status", "ReadGlobalDiag:0x0500", "--name", "<b>SIM</b>\x1b"});
     ASSERT_TRUE(sim.Ready()) << sim.Err();
     DiagMonitorWindow w(ArgsFor(sim.Port()));
     w.show();
     ASSERT_TRUE(WaitFor([&] { return Status(w).contains(QStringLiteral("VELT Busy")); }))
         << Status(w).toStdString();
     EXPECT_TRUE(Status(w).startsWith(QStringLiteral("Reading from 127.0.0.1:")));
-    EXPECT_TRUE(Status(w).contains(QStringLiteral("module VELT-SIM, failed: VELT Busy - trying again")));
+    EXPECT_TRUE(
+        Status(w).contains(QStringLiteral("module <b>SIM</b>\\x1b, failed: VELT Busy - trying again")))
+        << Status(w).toStdString();
+    EXPECT_EQ(Qt::PlainText, w.findChild<QLabel*>(QStringLiteral("statusText"))->textFormat());
     EXPECT_EQ(QStringLiteral("-"), w.findChild<QLabel*>(QStringLiteral("baudLabel"))->text());
 }
 
