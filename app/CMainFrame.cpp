@@ -125,10 +125,6 @@ void CMainFrame::ClearHistory() {
     RefreshUndoActions();
 }
 
-void CMainFrame::MarkHistorySaved() {
-    history_->SetSaved();
-}
-
 void CMainFrame::RefreshUndoActions() {
     const struct {
         int Id;

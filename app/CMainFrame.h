@@ -62,8 +62,6 @@ class CMainFrame : public QMainWindow {
     // After New or Open (DocumentState::OnReplaced): the loaded configuration is the only state, the saved
     // one.
     void ClearHistory();
-    // After a save: the configuration now is what the file holds.
-    void MarkHistorySaved();
     [[nodiscard]] const velt::ConfigHistory& History() const { return *history_; }
     // The popup of the item that SelItem names, as shown on a right-click; nullptr when none.
     std::unique_ptr<QMenu> PopupForSelection();

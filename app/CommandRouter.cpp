@@ -1,7 +1,6 @@
 #include "CommandRouter.h"
 
 #include <QFileInfo>
-#include <atomic>
 #include <filesystem>
 #include <memory>
 
@@ -46,10 +45,10 @@ bool CommandRouter::Run(int id) {
             doc_.OnNew();
             break;
         case Cmd::FileSave:
-            if (doc_.OnSave()) frame_.MarkHistorySaved();
+            doc_.OnSave();
             break;
         case Cmd::FileSaveAs:
-            if (doc_.OnSaveAs()) frame_.MarkHistorySaved();
+            doc_.OnSaveAs();
             break;
         case Cmd::EditUndo:
             frame_.Undo();
@@ -169,12 +168,13 @@ bool CommandRouter::Run(int id) {
 }
 
 void CommandRouter::CompareWithModule() {
-    // Shared with the worker: a cancelled command may still be finishing when Run returns.
-    auto module = std::make_shared<RioModel>();
+    // Large: on the heap. Run returns once the worker is over, so the command may fill it in place.
+    auto module = std::make_unique<RioModel>();
     module->ResetConfig();
-    auto read = std::make_shared<std::atomic<bool>>(false);
-    Online("Compare with Module", [module, read](OnlineContext& c) { *read = ReadModuleConfig(c, *module); });
-    if (*read) frame_.ShowComparison(DiffConfigs(model_, *module));
+    bool read = false;
+    Online("Compare with Module",
+           [&module, &read](OnlineContext& c) { read = ReadModuleConfig(c, *module); });
+    if (read) frame_.ShowComparison(DiffConfigs(model_, *module));
 }
 
 void CommandRouter::ExportReport() {

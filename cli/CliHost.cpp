@@ -14,22 +14,6 @@ std::string StripTrailingLineEnd(std::string text) {
     return text;
 }
 
-MsgAnswer SafeDefault(MsgButtons buttons) {
-    switch (buttons) {
-        case MsgButtons::Ok:
-            return MsgAnswer::Ok;
-        case MsgButtons::OkCancel:
-            return MsgAnswer::Cancel;
-        case MsgButtons::YesNo:
-            return MsgAnswer::No;
-        case MsgButtons::YesNoCancel:
-            return MsgAnswer::Cancel;
-        case MsgButtons::AbortRetryIgnore:
-            return MsgAnswer::Abort;
-    }
-    return MsgAnswer::Cancel;
-}
-
 }  // namespace
 
 CliHost::CliHost(std::ostream& err, bool strictTemplates, bool progressToErr)
@@ -67,7 +51,7 @@ MsgAnswer CliHost::Ask(const std::string& text, const std::string& caption, MsgB
     if (auto it = answers_.find(caption); it != answers_.end()) return it->second;
     // A question this command did not expect: show it, then take the answer that changes nothing.
     PrintMessage(caption, text);
-    return SafeDefault(buttons);
+    return DismissedAnswer(buttons);
 }
 
 bool CliHost::RunDialog(DialogState& dialog) {

@@ -10,7 +10,6 @@ namespace velt::cli {
 
 // compare FILE --ip A [--json]: Configure > "Compare with Module", FILE against what the module holds.
 int RunCompare(CliContext& ctx) {
-    constexpr int kExitNotCompared = 2;
     const bool json = TakeFlag(ctx, "--json");
     CommandArgs args;
     if (int rc = ParseCommandArgs(ctx, {"--ip"}, {}, 1, args); rc != kExitOk) return rc;

@@ -5,9 +5,6 @@
 
 namespace velt::cli {
 
-// The exit code of diff and compare when the comparison could not be made.
-constexpr int kExitNotCompared = 2;
-
 // diff A B [--json]: the differences of two configuration files, item by item.
 int RunDiff(CliContext& ctx) {
     const bool json = TakeFlag(ctx, "--json");

@@ -3,7 +3,6 @@
 #include "Cli.h"
 #include "CommandArgs.h"
 #include "ConfigDocument.h"
-#include "DiffOutput.h"
 #include "JsonWriter.h"
 #include "model/TreeLabels.h"
 #include "platform/VisibleText.h"

@@ -7,20 +7,6 @@
 
 namespace velt::cli {
 
-const char* JsonItemKind(uint32_t tag) {
-    switch (TagKind(tag)) {
-        case ItemKind::Root:
-            return "root";
-        case ItemKind::Rack:
-            return "rack";
-        case ItemKind::PartialRack:
-            return "partialRack";
-        case ItemKind::ModuleSlot:
-            return "moduleSlot";
-    }
-    return "";
-}
-
 int PrintDifferences(CliContext& ctx, const std::vector<ConfigDifference>& differences, bool json) {
     if (json) {
         JsonWriter w;

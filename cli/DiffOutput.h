@@ -5,12 +5,11 @@
 
 #include "Cli.h"
 #include "compare/ConfigDiff.h"
-#include "model/ItemTag.h"
 
 namespace velt::cli {
 
-// The kind of a tree item as the JSON documents name it: "root", "rack", "partialRack", "moduleSlot".
-const char* JsonItemKind(uint32_t tag);
+// The exit code of diff and compare when the comparison could not be made.
+inline constexpr int kExitNotCompared = 2;
 
 // Prints the differences as diff and compare do, one a line or "No differences", or as one JSON
 // document; returns their exit code: 0 equal, 1 different.

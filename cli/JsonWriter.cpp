@@ -1,8 +1,23 @@
 #include "JsonWriter.h"
 
+#include "model/ItemTag.h"
 #include "platform/Format.h"
 
 namespace velt::cli {
+
+const char* JsonItemKind(uint32_t tag) {
+    switch (TagKind(tag)) {
+        case ItemKind::Root:
+            return "root";
+        case ItemKind::Rack:
+            return "rack";
+        case ItemKind::PartialRack:
+            return "partialRack";
+        case ItemKind::ModuleSlot:
+            return "moduleSlot";
+    }
+    return "";
+}
 
 std::string JsonString(const std::string& text) {
     std::string out = "\"";

@@ -12,6 +12,9 @@ namespace velt::cli {
 // number (Latin-1) and written as \u00XX, so the document is plain ASCII and always valid UTF-8.
 std::string JsonString(const std::string& text);
 
+// The kind of a tree item as the JSON documents name it: "root", "rack", "partialRack", "moduleSlot".
+const char* JsonItemKind(uint32_t tag);
+
 // Builds one compact JSON document; the separators follow from the calls.
 class JsonWriter {
   public:

@@ -7,6 +7,7 @@
 
 #include "dialogs/TextField.h"
 #include "host/Host.h"
+#include "model/FieldText.h"
 #include "model/RioCfg.h"
 
 namespace velt {
@@ -16,7 +17,7 @@ namespace velt {
 class CVeltAbRioCfgDlg : public DialogState {
   public:
     static constexpr const char* kCaption = "VELT-AB-RIO Module Properties";
-    static constexpr size_t kNameLimit = 31;
+    static constexpr size_t kNameLimit = kVeltNameChars;
     static constexpr const char* kNameTooLong = "Please enter no more than %1 characters.";
 
     // Opens showing the image's VeltName, Baud and CfgFlags bit 0, and the Velt2Module setting.

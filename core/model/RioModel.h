@@ -22,6 +22,8 @@ inline constexpr size_t kBtDiagBtwMax = 1;
 inline constexpr size_t kBtDiagBtr = 2;
 inline constexpr size_t kBtDiagBtwTime = 10;
 inline constexpr size_t kBtDiagBtrTime = 18;
+// Place in GlobalDiag of the heard BT positions: per rack two 16-bit masks (bit j: I/O group * 2 + slot).
+inline constexpr size_t kGlobalDiagHeardMasks = 60;
 using ClxUseTable = std::array<uint8_t, kClxUseSize>;  // one byte per word: 1 used, 0 free
 
 // The one configuration model: the image, the tables derived from it, what was read from the module,

@@ -2,13 +2,14 @@
 
 namespace velt {
 
-std::string VisibleText(std::string_view text) {
+std::string VisibleText(std::string_view text, LineBreaks breaks) {
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
     out.reserve(text.size());
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c != 0x7F) {
+        if ((c >= 0x20 && c != 0x7F) ||
+            (breaks == LineBreaks::Keep && (c == '\n' || c == '\r' || c == '\t'))) {
             out += ch;
             continue;
         }

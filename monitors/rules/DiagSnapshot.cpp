@@ -2,16 +2,11 @@
 
 #include <algorithm>
 
+#include "model/RioModel.h"
 #include "platform/Format.h"
 #include "platform/LittleEndian.h"
 
 namespace velt::mon {
-namespace {
-
-constexpr size_t kHeardMaskOffset = 60;
-
-}  // namespace
-
 DiagSnapshot::DiagSnapshot(std::span<const uint8_t> bytes) {
     std::copy_n(bytes.begin(), std::min(bytes.size(), bytes_.size()), bytes_.begin());
 }
@@ -21,11 +16,11 @@ uint16_t DiagSnapshot::CounterWord(int i) const {
 }
 
 uint16_t DiagSnapshot::FirstMask(int rack) const {
-    return GetLe16(bytes_, kHeardMaskOffset + 4 * static_cast<size_t>(rack)).value_or(0);
+    return GetLe16(bytes_, kGlobalDiagHeardMasks + 4 * static_cast<size_t>(rack)).value_or(0);
 }
 
 uint16_t DiagSnapshot::SecondMask(int rack) const {
-    return GetLe16(bytes_, kHeardMaskOffset + 4 * static_cast<size_t>(rack) + 2).value_or(0);
+    return GetLe16(bytes_, kGlobalDiagHeardMasks + 4 * static_cast<size_t>(rack) + 2).value_or(0);
 }
 
 HeardMark DiagSnapshot::Heard(int rack, int position) const {

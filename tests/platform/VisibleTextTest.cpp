@@ -21,6 +21,8 @@ TEST(VisibleText, ControlCharactersAreEscapedEverythingElseKept) {
         {"", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(c.out, VisibleText(c.in)) << c.out;
+    // For a window that lays out lines: line breaks and tabs stay, every other control character not.
+    EXPECT_EQ("a\r\nb\t\\x1b[2J\\x7f", VisibleText("a\r\nb\t\x1b[2J\x7f", LineBreaks::Keep));
 }
 
 }  // namespace

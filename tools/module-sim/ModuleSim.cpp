@@ -11,8 +11,6 @@
 namespace velt::sim {
 namespace {
 
-constexpr size_t kHeardBtMaskOffset = 60;
-
 struct NamedCommand {
     ModuleCmd Cmd;
     const char* Name;
@@ -39,7 +37,7 @@ std::vector<uint8_t> Bytes(std::span<const uint8_t> from) {
 
 void ModuleState::SetHeardBt(int btModIdx, uint8_t btwMinLen, uint8_t btwMaxLen, uint8_t btrLen) {
     if (btModIdx < 0 || btModIdx >= kBtModCount) return;
-    const size_t maskOffset = kHeardBtMaskOffset + 4 * static_cast<size_t>(BtRack(btModIdx));
+    const size_t maskOffset = kGlobalDiagHeardMasks + 4 * static_cast<size_t>(BtRack(btModIdx));
     const auto bit = static_cast<uint16_t>(1u << (btModIdx % 16));
     PutLe16(GlobalDiag, maskOffset, static_cast<uint16_t>(GetLe16(GlobalDiag, maskOffset).value_or(0) | bit));
     auto& rec = BtDiagTbl[static_cast<size_t>(btModIdx)];

@@ -5,16 +5,14 @@
 #include <numbers>
 
 #include "SimServer.h"
+#include "model/RioModel.h"
 #include "platform/LittleEndian.h"
 
 namespace velt::sim {
 namespace {
 
-constexpr size_t kHeardMaskOffset = 60;
 constexpr size_t kCounterFirst = 2;  // byte 0 is the detected baud, byte 1 is left as it is
-constexpr size_t kCounterEnd = kHeardMaskOffset;
-constexpr size_t kBtwTimeOffset = 10;
-constexpr size_t kBtrTimeOffset = 18;
+constexpr size_t kCounterEnd = kGlobalDiagHeardMasks;
 constexpr uint16_t kDefaultUpdateMs = 20;
 
 // Counts per second of the module's counters, word by word: traffic counters run fast, retry and error
@@ -66,14 +64,14 @@ uint16_t Jitter(uint16_t base, int btModIdx, uint32_t salt, double t) {
 
 LivePlant::LivePlant(const ModuleState& start) : startDiag_(start.GlobalDiag) {
     for (int idx = 0; idx < kBtModCount; ++idx) {
-        const size_t maskOffset = kHeardMaskOffset + 4 * static_cast<size_t>(idx / 16);
+        const size_t maskOffset = kGlobalDiagHeardMasks + 4 * static_cast<size_t>(BtRack(idx));
         const auto bit = static_cast<uint16_t>(1u << (idx % 16));
         const uint16_t heard = static_cast<uint16_t>(GetLe16(start.GlobalDiag, maskOffset).value_or(0) |
                                                      GetLe16(start.GlobalDiag, maskOffset + 2).value_or(0));
         if ((heard & bit) == 0) continue;
         const auto& rec = start.BtDiagTbl[static_cast<size_t>(idx)];
-        const uint16_t btw = GetLe16(rec, kBtwTimeOffset).value_or(0);
-        const uint16_t btr = GetLe16(rec, kBtrTimeOffset).value_or(0);
+        const uint16_t btw = GetLe16(rec, kBtDiagBtwTime).value_or(0);
+        const uint16_t btr = GetLe16(rec, kBtDiagBtrTime).value_or(0);
         heard_.push_back(idx);
         baseTimes_.push_back({btw != 0 ? btw : kDefaultUpdateMs, btr != 0 ? btr : kDefaultUpdateMs});
     }
@@ -89,8 +87,8 @@ void LivePlant::Advance(ModuleState& state, double seconds) const {
     for (size_t i = 0; i < heard_.size(); ++i) {
         const int idx = heard_[i];
         auto& rec = state.BtDiagTbl[static_cast<size_t>(idx)];
-        PutLe16(rec, kBtwTimeOffset, Jitter(baseTimes_[i].Btw, idx, 0, seconds));
-        PutLe16(rec, kBtrTimeOffset, Jitter(baseTimes_[i].Btr, idx, 1, seconds));
+        PutLe16(rec, kBtDiagBtwTime, Jitter(baseTimes_[i].Btw, idx, 0, seconds));
+        PutLe16(rec, kBtDiagBtrTime, Jitter(baseTimes_[i].Btr, idx, 1, seconds));
         const size_t first = static_cast<size_t>(idx) * kBtwWordsPerModule;
         for (size_t w = 0; w < kBtwWordsPerModule && first + w < state.BtwData.size(); ++w)
             state.BtwData[first + w] = BtwWord(idx, w, seconds);
