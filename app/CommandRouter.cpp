@@ -1,7 +1,6 @@
 #include "CommandRouter.h"
 
 #include <QFileInfo>
-#include <filesystem>
 #include <memory>
 
 #include "CMainFrame.h"
@@ -63,7 +62,7 @@ bool CommandRouter::Run(int id) {
             ArchiveCheck(model_, host_, doc_.PathName(), settings_.TemplatesDir);
             break;
         case Cmd::ExportReport:
-            ExportReport();
+            OnExportReport(host_, model_, doc_.PathName(), doc_.SaveName());
             break;
         case Cmd::PrintReport:
             frame_.PrintReport(ToQt(IoReportHtml(model_, doc_.SaveName(), ReportPictures::Images)));
@@ -175,17 +174,6 @@ void CommandRouter::CompareWithModule() {
     Online("Compare with Module",
            [&module, &read](OnlineContext& c) { read = ReadModuleConfig(c, *module); });
     if (read) frame_.ShowComparison(DiffConfigs(model_, *module));
-}
-
-void CommandRouter::ExportReport() {
-    const std::string initial =
-        doc_.PathName().empty() ? std::string("IoReport.html")
-                                : std::filesystem::path(doc_.PathName()).replace_extension(".html").string();
-    const auto path =
-        host_.ChooseSaveFile({"Export Report", "Web Pages (*.html)|*.html||", "html", initial, true});
-    if (!path) return;
-    if (ErrorText error = ExportIoReport(*path, model_, doc_.SaveName()))
-        host_.Ask(*error, "Export Report", MsgButtons::Ok, MsgIcon::Error);
 }
 
 void CommandRouter::OpenRecent(size_t n) {

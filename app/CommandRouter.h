@@ -28,8 +28,6 @@ class CommandRouter {
 
   private:
     void Monitor(int id);
-    // File > Export Report: the I/O report written as an HTML file the user names.
-    void ExportReport();
     // Configure > Compare with Module: the module's configuration read beside this one, the differences
     // shown.
     void CompareWithModule();

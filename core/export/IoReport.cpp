@@ -1,5 +1,7 @@
 #include "export/IoReport.h"
 
+#include <filesystem>
+
 #include "model/BlockMap.h"
 #include "model/ImageText.h"
 #include "model/ItemTag.h"
@@ -253,6 +255,18 @@ std::string IoReportHtml(const RioModel& model, const std::string& title, Report
 
 ErrorText ExportIoReport(const std::string& path, const RioModel& model, const std::string& title) {
     return WriteFileAtomically(path, IoReportHtml(model, title));
+}
+
+void OnExportReport(Host& host, const RioModel& model, const std::string& pathName,
+                    const std::string& title) {
+    constexpr const char* kCaption = "Export Report";
+    const std::string initial = pathName.empty()
+                                    ? std::string("IoReport.html")
+                                    : std::filesystem::path(pathName).replace_extension(".html").string();
+    const auto path = host.ChooseSaveFile({kCaption, "Web Pages (*.html)|*.html||", "html", initial, true});
+    if (!path) return;
+    if (ErrorText error = ExportIoReport(*path, model, title))
+        ShowMessage(host, *error, kCaption, MsgIcon::Error);
 }
 
 }  // namespace velt

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/Host.h"
 #include "model/RioModel.h"
 #include "platform/ErrorText.h"
 
@@ -25,5 +26,11 @@ std::string IoReportHtml(const RioModel& model, const std::string& title,
 // Writes the report through a temporary file renamed over path, so a failure leaves an existing file
 // as it was.
 ErrorText ExportIoReport(const std::string& path, const RioModel& model, const std::string& title);
+
+// File > "Export Report...": asks where (the configuration's file with ".html" in place of its
+// extension, "IoReport.html" for one never saved; an existing file is confirmed), writes the report
+// there and shows a failure under the command's caption. pathName is the configuration's file, empty
+// when none; title names it in the report.
+void OnExportReport(Host& host, const RioModel& model, const std::string& pathName, const std::string& title);
 
 }  // namespace velt

@@ -7,6 +7,7 @@
 #include "export/PlantFixture.h"
 #include "model/MapEntries.h"
 #include "support/ModelSamples.h"
+#include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -86,6 +87,45 @@ TEST(IoReportTest, FailedWriteNamesThePathAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(ExportIoReport(dir.File("report.html"), model, "x"));
     EXPECT_EQ(IoReportHtml(model, "x"), test::ReadWholeFile(dir.File("report.html")));
+}
+
+// File > Export Report: the chooser starts at the configuration's own name, the report lands where the
+// user says, and a failed write is shown under the command's caption.
+TEST(IoReportTest, ExportReportCommandAsksWhereAndShowsAFailure) {
+    test::TempDir dir;
+    RioModel model;
+    test::BuildPlant(model);
+    {
+        test::ScriptedHost host;
+        host.SetSavePath(dir.File("report.html"));
+        OnExportReport(host, model, "/plants/line3.VeltAbRioAdpt", "line3.VeltAbRioAdpt");
+        ASSERT_EQ(1u, host.choosers.size());
+        EXPECT_EQ("Export Report", host.choosers[0].Title);
+        EXPECT_EQ("/plants/line3.html", host.choosers[0].InitialPath);
+        EXPECT_TRUE(host.choosers[0].ConfirmOverwrite);
+        EXPECT_TRUE(host.asked.empty());
+        EXPECT_EQ(IoReportHtml(model, "line3.VeltAbRioAdpt"), test::ReadWholeFile(dir.File("report.html")));
+    }
+    {
+        test::ScriptedHost host;  // never saved, and the chooser cancelled
+        host.SetSavePath(std::nullopt);
+        OnExportReport(host, model, "", "Untitled");
+        ASSERT_EQ(1u, host.choosers.size());
+        EXPECT_EQ("IoReport.html", host.choosers[0].InitialPath);
+        EXPECT_TRUE(host.asked.empty());
+    }
+    {
+        test::ScriptedHost host;
+        const std::string missing = (dir.Path() / "missing" / "report.html").string();
+        host.SetSavePath(missing);
+        host.Expect("Export Report", MsgAnswer::Ok);
+        OnExportReport(host, model, "", "Untitled");
+        ASSERT_EQ(1u, host.asked.size());
+        EXPECT_NE(std::string::npos, host.asked[0].Text.find(missing)) << host.asked[0].Text;
+        EXPECT_EQ(MsgIcon::Error, host.asked[0].Icon);
+        EXPECT_TRUE(host.Done());
+        EXPECT_FALSE(std::filesystem::exists(missing));
+    }
 }
 
 }  // namespace
