@@ -29,11 +29,7 @@ class Differ {
     void Module() {
         Add(kRootTag, "Module name", '"' + FieldText(a_.Cfg.VeltName) + '"',
             '"' + FieldText(b_.Cfg.VeltName) + '"');
-        auto baud = [](const RioModel& m) {
-            std::string text = BaudLabel(m.Cfg.Baud);
-            return text.starts_with(' ') ? text.substr(1) : text;
-        };
-        Add(kRootTag, "Baud", baud(a_), baud(b_));
+        Add(kRootTag, "Baud", BaudName(a_.Cfg.Baud), BaudName(b_.Cfg.Baud));
         auto flag = [](const RioModel& m) {
             return (m.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear";
         };

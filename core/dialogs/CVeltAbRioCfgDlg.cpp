@@ -12,7 +12,7 @@ CVeltAbRioCfgDlg::CVeltAbRioCfgDlg(const RioCfg& cfg, bool velt2Module)
 }
 
 const std::vector<std::string>& CVeltAbRioCfgDlg::BaudTexts() {
-    static const std::vector<std::string> texts = {"57k", "115k", "230k", "Auto"};
+    static const std::vector<std::string> texts(kBaudNames.begin(), kBaudNames.end());
     return texts;
 }
 

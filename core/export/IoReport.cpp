@@ -104,11 +104,9 @@ class ReportWriter {
         for (int r = 0; r < kRackCount; ++r) racks += model_.RackGrpMask[static_cast<size_t>(r)] != 0 ? 1 : 0;
         for (uint8_t v : model_.Cfg.RackTbl) partialRacks += v != 0 ? 1 : 0;
         for (const BtModRec& rec : model_.Cfg.BtModTbl) btModules += rec.IsDefined() ? 1 : 0;
-        std::string baud = BaudLabel(model_.Cfg.Baud);
-        if (baud.starts_with(' ')) baud.erase(0, 1);
         out_ += "<h2>Module</h2>\n<table class=\"module\">\n";
         Field("Module name", Html(FieldText(model_.Cfg.VeltName)));
-        Field("Baud", Html(baud));
+        Field("Baud", Html(BaudName(model_.Cfg.Baud)));
         Field("ClrActInpOnClxPrg", (model_.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear");
         Field("Input tags (InpTags)", std::to_string(map_.InpTags));
         Field("Output tags (OutTags)", std::to_string(map_.OutTags));

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "model/FieldText.h"
+#include "model/ImageText.h"
 #include "module/ModuleCommands.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
@@ -15,8 +16,7 @@ namespace {
 // The baud texts exist for the indexes 0-3 only; any other index (outside input from the module) is
 // written as "Auto", so the scanner detects the rate itself.
 const char* BaudText(uint32_t baud) {
-    static constexpr const char* kTexts[] = {" 57k", "115k", "230k", "Auto"};
-    return baud < 4 ? kTexts[baud] : kTexts[3];
+    return BaudLabel(baud < 4 ? baud : 3);
 }
 
 // The BTW data words of one module as read from the module.

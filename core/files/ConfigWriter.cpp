@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "model/FieldText.h"
+#include "model/ImageText.h"
 #include "platform/AtomicFile.h"
 
 namespace velt {
@@ -49,18 +50,9 @@ class LineSink {
 };
 
 const char* BaudText(uint32_t baud) {
-    switch (baud) {
-        case 0:
-            return " 57k";
-        case 1:
-            return "115k";
-        case 2:
-            return "230k";
-        default:
-            // Only 0-3 have a name in the file. Another value can only come from a module image; the
-            // module detects the rate by itself with "Auto", so that is what the file keeps.
-            return "Auto";
-    }
+    // Only 0-3 have a name in the file. Another value can only come from a module image; the module
+    // detects the rate by itself with "Auto", so that is what the file keeps.
+    return BaudLabel(baud < 4 ? baud : 3);
 }
 
 unsigned RackOf(int idx, int perRack) {
