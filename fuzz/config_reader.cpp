@@ -9,6 +9,7 @@
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
+#include "support/FuzzCheck.h"
 #include "support/ModelCompare.h"
 
 namespace {
@@ -24,7 +25,6 @@ class FuzzHost : public velt::Host {
 };
 
 // No template folder: every template load fails and is ignored.
-constexpr const char* kNoTemplates = "/nonexistent/velt-fuzz-templates";
 
 }  // namespace
 
@@ -35,11 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzHost host;
 
     std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
-    if (!velt::ReadConfig(in, *first, host, kNoTemplates, *tpl)) return 0;
+    if (!velt::ReadConfig(in, *first, host, velt::fuzz::kNoTemplates, *tpl)) return 0;
 
     const std::string written = velt::WriteConfig(*first);
     std::istringstream again(written);
-    if (!velt::ReadConfig(again, *second, host, kNoTemplates, *tpl)) __builtin_trap();
+    if (!velt::ReadConfig(again, *second, host, velt::fuzz::kNoTemplates, *tpl)) __builtin_trap();
     if (!velt::test::SameConfiguration(*first, *second)) __builtin_trap();
     if (velt::WriteConfig(*second) != written) __builtin_trap();
     return 0;

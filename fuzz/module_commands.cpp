@@ -12,18 +12,16 @@
 
 #include "module/ModuleCommands.h"
 #include "support/FakeModule.h"
+#include "support/FuzzCheck.h"
 #include "support/FuzzModule.h"
 
 namespace {
 
 using namespace velt;
+using velt::fuzz::Require;
 using velt::fuzz::ServedExchange;
 
 constexpr uint8_t kUntouched = 0xA5;
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
 
 struct Call {
     uint8_t Command = 0;

@@ -18,6 +18,7 @@
 #include "model/FindUnmapped.h"
 #include "module/OnlineCommands.h"
 #include "support/FakeModule.h"
+#include "support/FuzzCheck.h"
 #include "support/FuzzHost.h"
 #include "support/FuzzModule.h"
 #include "support/ModelCompare.h"
@@ -25,10 +26,7 @@
 namespace {
 
 using namespace velt;
-
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using velt::fuzz::Require;
 
 class FuzzDocument : public DocumentLink {
   public:
@@ -59,7 +57,7 @@ bool SavesAndReadsBack(RioModel& model, RioModel& again, BtModTpl& tpl) {
     fuzz::FuzzHost host;
     const std::string written = WriteConfig(model);
     std::istringstream in(written);
-    if (!ReadConfig(in, again, host, "/nonexistent/velt-fuzz-templates", tpl)) return false;
+    if (!ReadConfig(in, again, host, fuzz::kNoTemplates, tpl)) return false;
     again.Cfg.CheckPattern = model.Cfg.CheckPattern;
     again.Cfg.CheckSum = model.Cfg.CheckSum;
     return test::SameConfiguration(model, again) && WriteConfig(again) == written;

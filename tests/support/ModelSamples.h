@@ -118,12 +118,8 @@ inline void RandomValidModel(RioModel& model, std::mt19937& rng) {
 inline constexpr std::array<const char*, 4> kLargestModelTypes = {"1771-IFE", "1771-OFE", "1771-IR",
                                                                   "1771-QB"};
 
-// The largest configuration file: 63 full racks (even racks active, odd racks monitored), a BT module
-// at all 1008 positions, and every entry mapped that still fits, first fit in index order.
-inline void LargestModel(RioModel& model) {
-    model.ResetConfig();
-    SetText(model.Cfg.VeltName, "LargestPlantConfiguration012345");
-    for (int r = 0; r < kRackCount; ++r) AddRack(model, r, 0, 3, r % 2 == 0);
+// A BT module at every position of the configured racks, of the four types in turn, with short lengths.
+inline void DefineEveryBtModule(RioModel& model) {
     for (int i = 0; i < kBtModCount; ++i) {
         BtModRec& rec = model.BtMod(i);
         rec.Flags = kBtDefined | (model.IsBtGroupActive(i) ? kBtActive : 0);
@@ -131,6 +127,15 @@ inline void LargestModel(RioModel& model) {
         rec.BtrLen = static_cast<uint8_t>(i % 3);
         rec.BtwLen = static_cast<uint8_t>((i + 1) % 3);
     }
+}
+
+// The largest configuration file: 63 full racks (even racks active, odd racks monitored), a BT module
+// at all 1008 positions, and every entry mapped that still fits, first fit in index order.
+inline void LargestModel(RioModel& model) {
+    model.ResetConfig();
+    SetText(model.Cfg.VeltName, "LargestPlantConfiguration012345");
+    for (int r = 0; r < kRackCount; ++r) AddRack(model, r, 0, 3, r % 2 == 0);
+    DefineEveryBtModule(model);
     for (int r = 0; r < kRackCount; ++r) {
         const auto ri = static_cast<size_t>(r);
         if (model.RackGrpMask[ri] != model.RackActMask[ri])
@@ -149,13 +154,7 @@ inline void LargestTreeModel(RioModel& model) {
     SetText(model.Cfg.VeltName, "LargestTree");
     for (int r = 0; r < kRackCount; ++r)
         for (int q = 0; q < 4; ++q) AddRack(model, r, q, q, (r + q) % 2 == 0);
-    for (int i = 0; i < kBtModCount; ++i) {
-        BtModRec& rec = model.BtMod(i);
-        rec.Flags = kBtDefined | (model.IsBtGroupActive(i) ? kBtActive : 0);
-        SetText(rec.Type, kLargestModelTypes[static_cast<size_t>(i) % kLargestModelTypes.size()]);
-        rec.BtrLen = static_cast<uint8_t>(i % 3);
-        rec.BtwLen = static_cast<uint8_t>((i + 1) % 3);
-    }
+    DefineEveryBtModule(model);
     for (int i = 0; i < kBtModCount; ++i) MapBtModule(model, i, true, nullptr);
 }
 
