@@ -46,8 +46,7 @@ QMessageBox::StandardButtons BoxButtons(MsgButtons buttons) {
     return QMessageBox::Ok;
 }
 
-// What closing the box without a button means: the answer a dismissal stands for.
-
+// The answer of the button pressed; closing the box without a button is the answer a dismissal stands for.
 MsgAnswer Answer(int button, MsgButtons buttons) {
     switch (button) {
         case QMessageBox::Ok:
