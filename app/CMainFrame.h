@@ -8,8 +8,8 @@
 
 #include "CommandActions.h"
 #include "DialogViewTable.h"
+#include "FrameCommands.h"
 #include "QtHost.h"
-#include "compare/ConfigDiff.h"
 #include "history/ConfigHistory.h"
 #include "model/RioModel.h"
 #include "module/ModuleLink.h"
@@ -30,7 +30,7 @@ class DocumentListener;
 
 // The main window: owns the configuration model, the module connection and the template record,
 // and assembles the tree, the menus, the toolbar, the status bar and the Host.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
 
   public:
@@ -56,34 +56,32 @@ class CMainFrame : public QMainWindow {
 
     // Runs a command as the menus do; false for an id no route knows.
     bool RunCommand(int id);
-    // Undo and redo of the configuration; the modified flag follows the saved point.
-    void Undo();
-    void Redo();
     // After New or Open (DocumentState::OnReplaced): the loaded configuration is the only state, the saved
     // one.
     void ClearHistory();
     [[nodiscard]] const velt::ConfigHistory& History() const { return *history_; }
     // The popup of the item that SelItem names, as shown on a right-click; nullptr when none.
     std::unique_ptr<QMenu> PopupForSelection();
-
-    void ToggleToolbar();
-    void ToggleStatusBar();
-    void ToggleBlockMap();
-    void ShowAbout();
-    // File > Print Report: the report in a print preview.
-    void PrintReport(const QString& html);
     // The report as a document to print, its block map pictures drawn from the configuration.
     std::unique_ptr<QTextDocument> ReportDocument(const QString& html);
-    // The compare window over the differences between this configuration and the module's.
-    void ShowComparison(const std::vector<velt::ConfigDifference>& differences);
-    // Help Topics, F1 and What's This mode.
-    void ShowHelp(int id);
-    void ShowStatus(const QString& text);
     void RefreshRecentFiles();
     void RefreshCaption();
     // Records the step the command made, if it changed the configuration, and shows what can be undone.
     void RecordStep(int id);
     void RefreshUndoActions();
+
+    // The commands the router hands to the window.
+    void Undo() override;
+    void Redo() override;
+    void PrintReport(const QString& html) override;
+    void ShowComparison(const std::vector<velt::ConfigDifference>& differences) override;
+    void CloseWindow() override { close(); }
+    void ToggleToolbar() override;
+    void ToggleStatusBar() override;
+    void ToggleBlockMap() override;
+    void ShowAbout() override;
+    void ShowHelp(int id) override;
+    void ShowStatus(const QString& text) override;
 
     static QString IdleStatusText() { return QStringLiteral("For Help, press F1"); }
 
