@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QToolBar>
 #include <memory>
+#include <optional>
 
 #include "CommandActions.h"
 #include "DialogViewTable.h"
 #include "FrameCommands.h"
 #include "QtHost.h"
+#include "WindowLayout.h"
 #include "history/ConfigHistory.h"
 #include "model/RioModel.h"
 #include "module/ModuleLink.h"
@@ -40,6 +42,11 @@ class CMainFrame : public QMainWindow, public FrameCommands {
 
     // Links the document: the model's reports reach the tree and the document, commands are routed.
     void AttachDocument(velt::DocumentState& doc);
+    // The dock layout of the last run, before the window is first shown. Without one (first start), or
+    // with one that does not restore, the block map dock takes a third of the height at most.
+    void RestoreLayout(const WindowLayout& layout);
+    // The dock layout as the window closed; none before the window was shown and closed.
+    [[nodiscard]] const std::optional<WindowLayout>& ClosedLayout() const { return closedLayout_; }
 
     velt::RioModel& Model() { return *model_; }
     velt::BtModTpl& CurTpl() { return *curTpl_; }
@@ -85,6 +92,9 @@ class CMainFrame : public QMainWindow, public FrameCommands {
 
     static QString IdleStatusText() { return QStringLiteral("For Help, press F1"); }
 
+    // The first show sizes the block map dock (FitDockOnFirstShow).
+    void setVisible(bool visible) override;
+
   protected:
     void closeEvent(QCloseEvent* event) override;
 
@@ -96,6 +106,17 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     void OnItemContextMenu(uint32_t tag, const QPoint& globalPos);
     void OnItemActivated(uint32_t tag);
     void UpdateViewChecks();
+
+    // The axis on which the tree and the block map dock share the window, and their extents on it; none
+    // while the dock is hidden or floating.
+    struct SplitNow {
+        Qt::Orientation Axis;
+        velt::DockSplit Split;
+    };
+    [[nodiscard]] std::optional<SplitNow> CurrentSplit() const;
+    // Just before the window first shows, laid out: the dock a third of the space at first start, or the
+    // last run's split fitted to this window.
+    void FitDockOnFirstShow();
 
     velt::StartupSettings& settings_;
     std::unique_ptr<velt::RioModel> model_;
@@ -117,4 +138,8 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     std::unique_ptr<CommandRouter> router_;
     bool closeWhenIdle_ = false;
     std::unique_ptr<velt::ConfigHistory> history_;
+    bool layoutRestored_ = false;
+    std::optional<velt::DockSplit> restoredSplit_;
+    bool shown_ = false;
+    std::optional<WindowLayout> closedLayout_;
 };
