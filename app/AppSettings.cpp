@@ -17,7 +17,7 @@ std::optional<int32_t> ReadInt(QSettings& s, const char* key) {
     return static_cast<int32_t>(n);
 }
 
-std::optional<std::string> ReadText(QSettings& s, const char* key) {
+std::optional<std::string> ReadText(const QSettings& s, const char* key) {
     const QVariant v = s.value(QLatin1String(key));
     if (!v.isValid()) return std::nullopt;
     return FromQt(v.toString());

@@ -88,7 +88,7 @@ void PrintJson(CliContext& ctx, const BlockMap& map) {
 // blocks FILE [--json]: the scheduled-block map, one row of 248 characters per block, then every entry.
 int RunBlocks(CliContext& ctx) {
     const bool json = TakeFlag(ctx, "--json");
-    return RunReadCommand(ctx, [&ctx, json](OpenedConfig& doc) {
+    return RunReadCommand(ctx, [&ctx, json](const OpenedConfig& doc) {
         const BlockMap map = BuildBlockMap(*doc.Model);
         if (json)
             PrintJson(ctx, map);

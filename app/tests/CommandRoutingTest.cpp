@@ -54,8 +54,8 @@ struct RouteCase {
 };
 
 TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
-    const auto mapped = [](RioModel& m) { return !FindUnmapped(m).has_value(); };
-    const auto unmapped = [](RioModel& m) { return FindUnmapped(m).has_value(); };
+    const auto mapped = [](const RioModel& m) { return !FindUnmapped(m).has_value(); };
+    const auto unmapped = [](const RioModel& m) { return FindUnmapped(m).has_value(); };
     const uint32_t rack0 = ItemTag(ItemKind::Rack, 0);
     const uint32_t rack3 = ItemTag(ItemKind::Rack, 3);
     const uint32_t qtr12 = ItemTag(ItemKind::PartialRack, 12);

@@ -40,7 +40,7 @@ class OnlineCli : public test::SimFixture {
     }
 
     RioCfg Stored() {
-        return thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+        return thread->With([](const sim::ModuleSim& s) { return s.State.StoredImage; });
     }
 
     test::TempDir dir;

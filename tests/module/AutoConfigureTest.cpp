@@ -23,7 +23,7 @@ class AutoConfigureTest : public OnlineTest {
         for (auto& rec : sim.State.BtDiagTbl) rec.fill(0);
     }
     RioCfg Stored() {
-        return thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+        return thread->With([](const sim::ModuleSim& s) { return s.State.StoredImage; });
     }
 };
 

@@ -24,7 +24,7 @@ TEST_F(DownloadTest, WritesTheImageInTheOrderOfTheSteps) {
     EXPECT_TRUE(host.asked.empty());
     EXPECT_EQ(Concat({{"Identify", "StartEdits", "ClearRioConfig"}, ImageWrites(), {"EndRioEdits"}}),
               Requests());
-    const RioCfg stored = thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+    const RioCfg stored = thread->With([](const sim::ModuleSim& s) { return s.State.StoredImage; });
     EXPECT_EQ(0, std::memcmp(&stored, &model->Cfg, sizeof stored)) << "the module holds the configuration";
     EXPECT_TRUE(HasValidCheckSum(model->Cfg)) << "the image sent carries its check pattern and sum";
     EXPECT_EQ(0u, link->ConnectedIp()) << "the command ends disconnected";
@@ -75,7 +75,7 @@ TEST_P(DownloadStepFailure, ShowsTheStepsCaptionAndStops) {
               host.asked[0].Text);
     EXPECT_EQ(Concat({{"Identify"}, f.requests}), Requests());
     EXPECT_EQ(0u, link->ConnectedIp());
-    const RioCfg after = thread->With([](sim::ModuleSim& s) { return s.State.StoredImage; });
+    const RioCfg after = thread->With([](const sim::ModuleSim& s) { return s.State.StoredImage; });
     EXPECT_EQ(0, std::memcmp(&before, &after, sizeof before))
         << "the module's stored configuration is unchanged";
 }

@@ -22,7 +22,7 @@ class SimFixture : public ::testing::Test {
     }
     // The requests the simulator has seen so far.
     std::vector<std::vector<uint8_t>> Recorded() {
-        return thread->With([](sim::ModuleSim& s) { return s.Recorded; });
+        return thread->With([](const sim::ModuleSim& s) { return s.Recorded; });
     }
 
     sim::ModuleSim sim;

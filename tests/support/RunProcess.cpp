@@ -79,7 +79,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
             }
         }
     }
-    for (auto& f : fds)
+    for (const auto& f : fds)
         if (f.fd >= 0) close(f.fd);
 
     int status = 0;
