@@ -14,7 +14,7 @@ class CIoView : public QTreeWidget, public velt::ModelListener {
     Q_OBJECT
 
   public:
-    CIoView(velt::RioModel& model, QWidget* parent = nullptr);
+    explicit CIoView(velt::RioModel& model, QWidget* parent = nullptr);
 
     void RebuildTree() override;
     void UpdateAllLabels() override;
