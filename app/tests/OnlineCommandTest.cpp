@@ -209,7 +209,7 @@ TEST_F(OnlineCommandTest, CompareThatCannotReadTheModuleShowsTheMessageOnly) {
             if (auto* box = qobject_cast<QMessageBox*>(w); box)
                 windows.back() += QLatin1Char('|') + box->text();
             if (auto* box = qobject_cast<QMessageBox*>(w))
-                box->button(box->standardButtons() & QMessageBox::Ok ? QMessageBox::Ok : QMessageBox::Abort)
+                box->button((box->standardButtons() & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::Abort)
                     ->click();
             else
                 w->close();
