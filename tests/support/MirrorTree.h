@@ -15,7 +15,7 @@ namespace velt::test {
 // label and icon as last computed. After any command it must show what ListTree computes afresh;
 // a missing refresh leaves a stale label, a wrong delete or insert a wrong shape. An operation on an
 // item that does not exist fails the test.
-class MirrorTree : public ModelListener {
+class MirrorTree final : public ModelListener {
   public:
     explicit MirrorTree(const RioModel& model) : model_(model) { RebuildTree(); }
 
