@@ -7,7 +7,7 @@ namespace {
 
 // Each iteration starts from the same unmapped configuration; the copy is not timed.
 void RunAutoMap(benchmark::State& state, const velt::RioModel& prepared) {
-    velt::RioModel model = prepared;
+    velt::RioModel model;
     for (auto _ : state) {
         state.PauseTiming();
         model = prepared;
