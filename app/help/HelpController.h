@@ -21,6 +21,8 @@ class HelpController : public QObject {
     void EnterWhatsThis();
 
     // The window the last call showed; nullptr before the first.
+    // cppcheck-suppress CastIntegerToAddressAtReturn ; returns a pointer member, which the checker takes for
+    // an integer
     [[nodiscard]] HelpWindow* Window() const { return shown_; }
 
   protected:

@@ -37,6 +37,8 @@ class OnlineRunner : public QObject {
     [[nodiscard]] bool Busy() const { return busy_; }
     // Asks the running command to stop; a cancel during the module's write phase waits for its end.
     void RequestCancel();
+    // cppcheck-suppress CastIntegerToAddressAtReturn ; returns a pointer member, which the checker takes for
+    // an integer
     [[nodiscard]] ProgressWindow* Window() const { return window_; }
 
   Q_SIGNALS:

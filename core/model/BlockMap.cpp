@@ -39,6 +39,7 @@ void Summarise(const ClxUseTable& use, std::array<BlockSummary, kBlockCount>& bl
 }  // namespace
 
 const BlockMapEntry* BlockMap::At(bool output, int block, int word) const {
+    // cppcheck-suppress constVariable ; already a reference to const (the array of either side)
     const auto& owner = output ? OutOwner : InpOwner;
     const int16_t k = owner[static_cast<size_t>(block * kBlockWords + word)];
     return k < 0 ? nullptr : &Entries[static_cast<size_t>(k)];

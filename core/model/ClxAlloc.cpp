@@ -29,6 +29,7 @@ std::optional<MapEntry> FirstFit(const ClxUseTable& use, uint8_t words) {
 
 using MarkFn = void (RioModel::*)(uint8_t, uint8_t, uint8_t);
 
+// cppcheck-suppress constParameter ; mark is a non-const member function called on model
 bool Place(RioModel& model, const ClxUseTable& use, MarkFn mark, uint8_t words, MapEntry& entry) {
     const auto place = FirstFit(use, words);
     if (!place) return false;

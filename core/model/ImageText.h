@@ -13,6 +13,7 @@ namespace velt {
 // The names of the baud indexes 0-3, as the properties dialog lists them and reports print them.
 inline constexpr std::array<const char*, 4> kBaudNames = {"57k", "115k", "230k", "Auto"};
 inline const char* BaudName(uint32_t baud) {
+    // cppcheck-suppress CastIntegerToAddressAtReturn ; an element of an array of pointers, not an integer
     return kBaudNames[baud & 3u];
 }
 

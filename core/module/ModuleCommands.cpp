@@ -153,6 +153,7 @@ ErrorText ReadModuleDiag(ModuleLink& link, uint16_t btModIdx, std::span<uint8_t,
     return ReadBlock<kZmrHeaderSize + kBtDiagBytes>(link, ModuleCmd::ReadModuleDiag, payload, dst);
 }
 
+// cppcheck-suppress constParameter ; ReadBlock talks over the link, which takes it non-const
 ErrorText ReadBtData(ModuleLink& link, uint16_t start, uint16_t count, std::span<uint8_t> dst,
                      uint16_t area) {
     // The caller's promise; a larger count would overrun the 140-byte response and dst.

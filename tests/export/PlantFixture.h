@@ -104,6 +104,7 @@ inline std::string WriteScannerTemplates(const TempDir& dir) {
 // What the module reports for the scanner plant: update times and BTW data words.
 inline void HearScannerPlant(sim::ModuleState& state) {
     state.SetHeardBt(53, 2, 6, 4);  // update times: BTW 20 ms, BTR 25 ms
+    // cppcheck-suppress constVariable ; PutLe16 writes into the record
     auto& rec = state.BtDiagTbl[kLongTypeBt];
     PutLe16(rec, 10, 700);
     PutLe16(rec, 18, 12345);

@@ -40,6 +40,7 @@ TEST(ClxAlloc, FindsTheSamePlaceAsTestingEveryOffset) {
         ASSERT_EQ(expected->Block, e.Block) << "seed " << seed << " round " << round;
         ASSERT_EQ(expected->Offset, e.Offset) << "seed " << seed << " round " << round;
         for (size_t k = 0; k < model.ClxInpUse.size(); ++k) {
+            // cppcheck-suppress redundantAssignment ; a read of e.Block, which ClxInpAlloc filled in
             const size_t first = e.Block * size_t{kBlockWords} + e.Offset;
             const uint8_t want = (k >= first && k < first + words) ? 1 : before.ClxInpUse[k];
             ASSERT_EQ(want, model.ClxInpUse[k]) << "word " << k;
