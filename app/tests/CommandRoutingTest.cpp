@@ -134,8 +134,10 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
             }
         }
         EXPECT_EQ(c.Dialog ? QStringList{QString::fromLatin1(c.Dialog)} : QStringList{}, dialogs_);
+        // The rows after this one work on its result: a command that did not do its part could make
+        // them ask questions that nobody answers.
         if (c.Effect) {
-            EXPECT_TRUE(c.Effect(Model()));
+            ASSERT_TRUE(c.Effect(Model()));
         }
     }
 }
