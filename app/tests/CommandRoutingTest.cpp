@@ -117,7 +117,7 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
         {Cmd::ArchiveCheck, 0, QMessageBox::Ok, "Archive Check", nullptr, nullptr},
     };
     for (const RouteCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "command " << c.Id);
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases.data() << ", command " << c.Id);
         dialogs_.clear();
         Model().SelItem = c.SelItem;
         if (c.Before) {
