@@ -110,7 +110,7 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     // The axis on which the tree and the block map dock share the window, and their extents on it; none
     // while the dock is hidden or floating.
     struct SplitNow {
-        Qt::Orientation Axis;
+        Qt::Orientation Axis = Qt::Vertical;
         velt::DockSplit Split;
     };
     [[nodiscard]] std::optional<SplitNow> CurrentSplit() const;

@@ -16,9 +16,9 @@ namespace {
 // The three messages of a field: comma missing, number unreadable, value out of range.
 // Prefix, when set, stands in front of each of the three (the keyword of a BT map command).
 struct FieldMessages {
-    const char* Expected;
-    const char* ParseError;
-    const char* Invalid;
+    const char* Expected = "";
+    const char* ParseError = "";
+    const char* Invalid = "";
     const char* Prefix = "";
 };
 
@@ -145,7 +145,7 @@ ErrorText ParseRack(char* cur, RioModel& model, bool active) {
 enum class RackMapKind { MonInp, MonOut, ActInp };
 
 struct RackMapCommand {
-    const char* Keyword;
+    const char* Keyword = "";
     FieldMessages Rack;
     FieldMessages Block;
     FieldMessages Offset;

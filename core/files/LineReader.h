@@ -40,7 +40,8 @@ class LineReader {
     std::streambuf& in_;
     bool loneCrEndsLine_;
     std::array<char, kMaxLineChars + 1> line_{};
-    char* current_ = line_.data();   // the current line: in line_ or in chunk_
+    char* current_ = line_.data();  // the current line: in line_ or in chunk_
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only [pos_, end_) is read, which Fill wrote
     std::array<char, 16384> chunk_;  // read ahead from the stream in large pieces; only [pos_, end_) is read
     size_t pos_ = 0;
     size_t end_ = 0;

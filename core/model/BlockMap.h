@@ -36,13 +36,20 @@ struct BlockSummary {
 
 // Which item owns each word of the 15 input and 15 output blocks.
 struct BlockMap {
+    static constexpr std::array<int16_t, kClxUseSize> AllFree() {
+        std::array<int16_t, kClxUseSize> words{};
+        words.fill(-1);
+        return words;
+    }
+
     // Every mapped entry, the input blocks first, then the output blocks, each by block and offset.
     std::vector<BlockMapEntry> Entries;
-    // For each word (block * 248 + word) the index of its entry in Entries, or -1 when free.
-    std::array<int16_t, kClxUseSize> InpOwner;
-    std::array<int16_t, kClxUseSize> OutOwner;
-    std::array<BlockSummary, kBlockCount> InpBlocks;
-    std::array<BlockSummary, kBlockCount> OutBlocks;
+    // For each word (block * 248 + word) the index of its entry in Entries, or -1 when free. A map not
+    // yet built has every word free, so a view asked before its first build shows nothing.
+    std::array<int16_t, kClxUseSize> InpOwner = AllFree();
+    std::array<int16_t, kClxUseSize> OutOwner = AllFree();
+    std::array<BlockSummary, kBlockCount> InpBlocks{};
+    std::array<BlockSummary, kBlockCount> OutBlocks{};
     // The tags the CLX program needs: ClxInpHighBlock + 1 and ClxOutHighBlock + 1, as in the root label.
     int InpTags = 1;
     int OutTags = 1;

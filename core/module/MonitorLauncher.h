@@ -24,7 +24,7 @@ enum class MonitorCommand {
 // Which program a command starts and its mode argument; selItem is the tree item the command acts on
 // (for a BT module, its index in the low 12 bits).
 struct MonitorStart {
-    const char* Program;
+    const char* Program = "";
     std::optional<std::string> Mode;
 };
 MonitorStart MonitorFor(MonitorCommand command, uint32_t selItem);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <new>
 #include <set>
 #include <string>
 
@@ -19,6 +21,19 @@ struct WordCase {
     const char* Address;
     uint32_t Tag;
 };
+
+// A map not built yet (a view's before its first build) has no owner for any word, and no tags.
+// Made in memory full of other bytes, as a view's member would be, so that nothing is free by chance.
+TEST(BlockMapTest, UnbuiltMapHasEveryWordFree) {
+    alignas(BlockMap) std::array<unsigned char, sizeof(BlockMap)> raw;
+    raw.fill(0x55);
+    const BlockMap* map = new (raw.data()) BlockMap;
+    for (const bool output : {false, true})
+        for (int block = 0; block < kBlockCount; ++block)
+            for (const int word : {0, kBlockWords / 2, kBlockWords - 1})
+                EXPECT_EQ(map->At(output, block, word), nullptr) << output << " " << block << " " << word;
+    map->~BlockMap();
+}
 
 // The plant's words, owner by owner, at the first and last word of each entry and just beside them.
 TEST(BlockMapTest, EachWordNamesItsOwner) {

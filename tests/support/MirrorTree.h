@@ -88,9 +88,9 @@ class MirrorTree final : public ModelListener {
 
   private:
     struct Item {
-        uint32_t Parent;
-        int Icon;
-        int Level;
+        uint32_t Parent = 0;
+        int Icon = 0;
+        int Level = 0;
         std::string Label;
     };
 

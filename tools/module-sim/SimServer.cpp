@@ -101,6 +101,7 @@ bool SimServer::ReadRequest(const Socket& client, std::vector<uint8_t>& buffer, 
             }
         }
         if (!WaitOrStop(client, kCanRead)) return false;
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only the bytes received are read
         std::array<uint8_t, 8192> chunk;
         const IoOutcome got = ReceiveSome(client, chunk);
         if (got.Status == IoStatus::Done) {
