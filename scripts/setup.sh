@@ -5,7 +5,7 @@ set -euo pipefail
 # The core, veltcfg and the simulator need the first line; the desktop program Qt 6 Widgets and a font
 # (without one, windows drawn offscreen show no text).
 packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev libgmock-dev
-          libbenchmark-dev clang clang-format libclang-rt-14-dev ccache
+          libbenchmark-dev clang clang-format clang-tidy libclang-rt-14-dev ccache cppcheck
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
 # --display: what running the desktop program on a machine without a screen takes.
 if [[ "${1:-}" == "--display" ]]; then

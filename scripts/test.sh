@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
-# runs a short soak against the simulator and replays the fuzz corpus.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting, runs
+# clang-tidy and cppcheck over the normal build, a short soak against the simulator and replays the fuzz
+# corpus.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,8 @@ run_build() {
 }
 
 run_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+echo "== static analysis"
+VELT_JOBS=$jobs bash scripts/lint.sh build/release
 run_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELT_SANITIZE=ON -DVELT_BUILD_BENCH=OFF
 echo "== short soak run"
 VELT_SOAK_BUILD=build/release bash scripts/soak.sh 300
