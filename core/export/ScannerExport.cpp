@@ -20,7 +20,7 @@ const char* BaudText(uint32_t baud) {
 }
 
 // The BTW data words of one module as read from the module.
-using BtwDataBytes = std::array<uint8_t, 2 * kBtDataMaxWords>;
+using BtwDataBytes = std::array<uint8_t, size_t{2} * kBtDataMaxWords>;
 
 class ScannerBuilder {
   public:
@@ -88,7 +88,7 @@ class ScannerBuilder {
             for (unsigned k = 0; k < tpl.CfgLen; ++k) {
                 // The configuration words follow the template's BTW data words.
                 const unsigned word =
-                    capture_ ? GetLe16(btw, 2 * (tpl.BtwLen + k)).value_or(0) : tpl.CfgData[k];
+                    capture_ ? GetLe16(btw, size_t{2} * (tpl.BtwLen + k)).value_or(0) : tpl.CfgData[k];
                 out_ += Format(" 0x%04x", word);
             }
         }

@@ -14,7 +14,7 @@ struct BtPlaceItem {
 };
 
 // At most two entries per BT position; a fixed list keeps AutoMap free of allocation.
-using BtPlaceList = std::array<BtPlaceItem, 2 * kBtModCount>;
+using BtPlaceList = std::array<BtPlaceItem, size_t{2} * kBtModCount>;
 
 ErrorText PlaceRackInputs(RioModel& model) {
     for (int q = 0; q < kRackQtrCount; ++q) {

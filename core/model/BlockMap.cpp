@@ -41,7 +41,7 @@ void Summarise(const ClxUseTable& use, std::array<BlockSummary, kBlockCount>& bl
 const BlockMapEntry* BlockMap::At(bool output, int block, int word) const {
     // cppcheck-suppress constVariable ; already a reference to const (the array of either side)
     const auto& owner = output ? OutOwner : InpOwner;
-    const int16_t k = owner[static_cast<size_t>(block * kBlockWords + word)];
+    const int16_t k = owner[static_cast<size_t>(block) * size_t{kBlockWords} + static_cast<size_t>(word)];
     return k < 0 ? nullptr : &Entries[static_cast<size_t>(k)];
 }
 
@@ -69,7 +69,7 @@ BlockMap BuildBlockMap(const RioModel& model) {
         // The model keeps every range inside its block; the bound guards against an image that does not.
         const int end = std::min(e.Offset + e.Words, kBlockWords);
         for (int w = e.Offset; w < end; ++w)
-            owner[static_cast<size_t>(e.Block * kBlockWords + w)] = static_cast<int16_t>(k);
+            owner[size_t{e.Block} * size_t{kBlockWords} + static_cast<size_t>(w)] = static_cast<int16_t>(k);
         ++(output ? map.OutBlocks : map.InpBlocks)[e.Block].Entries;
     }
     Summarise(model.ClxInpUse, map.InpBlocks);

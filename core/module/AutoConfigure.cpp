@@ -12,8 +12,8 @@ namespace {
 
 // Whether the module has heard a BT module at position j (I/O group * 2 + slot) of rack r.
 bool HeardBtAt(const GlobalDiagBlock& diag, unsigned r, unsigned j) {
-    const uint16_t first = GetLe16(diag, kGlobalDiagHeardMasks + 4 * r).value_or(0);
-    const uint16_t second = GetLe16(diag, kGlobalDiagHeardMasks + 4 * r + 2).value_or(0);
+    const uint16_t first = GetLe16(diag, kGlobalDiagHeardMasks + size_t{4} * r).value_or(0);
+    const uint16_t second = GetLe16(diag, kGlobalDiagHeardMasks + size_t{4} * r + 2).value_or(0);
     return ((first | second) & (1u << j)) != 0;
 }
 

@@ -13,7 +13,7 @@ namespace velt::mon {
 
 inline constexpr int kBtwWords = kBtDataMaxWords;  // the BTW words the module holds per BT module
 // What the BT monitor reads in one go: the 20-byte diagnostic record, then the 64 BTW words.
-inline constexpr size_t kBtReadingBytes = kBtDiagBytes + 2 * kBtDataMaxWords;
+inline constexpr size_t kBtReadingBytes = kBtDiagBytes + size_t{2} * kBtDataMaxWords;
 
 // One read of a BT module: its diagnostic record (ReadModuleDiag) and its BTW words (ReadBtData).
 class BtSnapshot {

@@ -109,7 +109,7 @@ inline void HearScannerPlant(sim::ModuleState& state) {
     PutLe16(rec, 10, 700);
     PutLe16(rec, 18, 12345);
     const uint16_t words[] = {0xAAAA, 0xBBBB, 0x1111, 0x2222, 0x3333, 0x4444, 0xCCCC};
-    std::copy(std::begin(words), std::end(words), state.BtwData.begin() + 53 * 64);
+    std::copy(std::begin(words), std::end(words), state.BtwData.begin() + std::ptrdiff_t{53} * 64);
 }
 
 }  // namespace velt::test

@@ -121,15 +121,15 @@ TEST(BuildRioConfig, DerivesMasksActiveFlagsAndOccupancyFromTheImageAlone) {
     model.ClxOutUse.fill(1);
     model.RackGrpMask.fill(0x55);
     RioCfg& c = model.Cfg;
-    c.RackTbl[0] = 0x81;            // rack 0 quarters 0-1 monitored
-    c.RackTbl[2] = 0xC3;            // rack 0 quarters 2-3 active
-    c.RackTbl[62 * 4] = 0xC3;       // rack 62 full active
-    DefineBt(c, 1, 3, 4);           // monitored
-    DefineBt(c, 9, 5, 6);           // active group 4
-    c.BtwMapTbl[9] = {1, 10};       // 8 input words
-    c.BtrMapTbl[9] = {1, 10};       // 7 output words
-    c.MonOutMapTbl[0] = {14, 238};  // 10 input words
-    c.BtrMapTbl[20] = {0, 0};       // no module there: dropped
+    c.RackTbl[0] = 0x81;               // rack 0 quarters 0-1 monitored
+    c.RackTbl[2] = 0xC3;               // rack 0 quarters 2-3 active
+    c.RackTbl[size_t{62} * 4] = 0xC3;  // rack 62 full active
+    DefineBt(c, 1, 3, 4);              // monitored
+    DefineBt(c, 9, 5, 6);              // active group 4
+    c.BtwMapTbl[9] = {1, 10};          // 8 input words
+    c.BtrMapTbl[9] = {1, 10};          // 7 output words
+    c.MonOutMapTbl[0] = {14, 238};     // 10 input words
+    c.BtrMapTbl[20] = {0, 0};          // no module there: dropped
     c.Reserved4 = 0xDEADBEEF;
     test::RecordingListener rec;
     model.SetListener(&rec);

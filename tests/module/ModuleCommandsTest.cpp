@@ -151,8 +151,9 @@ TEST_F(SimFixture, ReadRioCfgStoppedPartWayKeepsThePiecesRead) {
     std::memset(&image, 0x5A, sizeof image);
     EXPECT_NE(std::nullopt, ReadRioCfg(*link, image));
     const auto bytes = ImageBytes(image);
-    EXPECT_TRUE(std::equal(bytes.begin(), bytes.begin() + 3 * 4096, ImageBytes(stored).begin()));
-    EXPECT_TRUE(AllZero(bytes.subspan(3 * 4096)));
+    EXPECT_TRUE(
+        std::equal(bytes.begin(), bytes.begin() + std::ptrdiff_t{3} * 4096, ImageBytes(stored).begin()));
+    EXPECT_TRUE(AllZero(bytes.subspan(size_t{3} * 4096)));
 }
 
 struct ImageFault {
@@ -321,7 +322,8 @@ TEST_F(SimFixture, DiagnosticReadsCopyWhatTheModuleHolds) {
     EXPECT_EQ(sim.State.GlobalDiag, diag);
     EXPECT_EQ(sim.State.BtDiagTbl[1007], btDiag);
     EXPECT_EQ(0x8000, *GetLe16(diag, 60 + 4 * 62));  // rack 62, position 15
-    for (size_t w = 0; w < 64; ++w) EXPECT_EQ(sim.State.BtwData[5 * 64 + w], *GetLe16(words, 2 * w)) << w;
+    for (size_t w = 0; w < 64; ++w)
+        EXPECT_EQ(sim.State.BtwData[size_t{5} * 64 + w], *GetLe16(words, 2 * w)) << w;
     EXPECT_EQ(0xEE, words.back());  // count words copied, no more
 }
 
