@@ -4,6 +4,7 @@
 #include <cstring>
 #include <istream>
 #include <ostream>
+#include <system_error>
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
@@ -38,7 +39,8 @@ bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, Ope
     if (!reader.Open(file)) {
         const int err = errno;
         *ctx.Err << "veltcfg: cannot open '" << VisibleText(file) << "'"
-                 << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
+                 << (err != 0 ? std::string(": ") + std::generic_category().message(err) : std::string())
+                 << "\n";
         return false;
     }
     doc.Model->ResetConfig();

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <istream>
+#include <system_error>
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
@@ -31,7 +32,7 @@ bool CreateEmptyFile(const std::string& path) {
 
 std::string FileMessage(const std::string& path, int err, const char* fallback) {
     if (err == 0) return fallback;
-    return std::string(fallback) + "\n" + path + ": " + std::strerror(err);
+    return std::string(fallback) + "\n" + path + ": " + std::generic_category().message(err);
 }
 
 }  // namespace

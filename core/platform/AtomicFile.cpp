@@ -6,13 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace velt {
 namespace {
 
 std::string Failure(const std::string& path, const char* what, int err) {
-    return "Unable to write '" + path + "': " + what + " (" + std::strerror(err) + ")";
+    return "Unable to write '" + path + "': " + what + " (" + std::generic_category().message(err) + ")";
 }
 
 std::string FolderOf(const std::string& path) {
