@@ -66,7 +66,7 @@ int main(int argc, char* argv[]) {
     previousHandler = qInstallMessageHandler(FilterMessages);
     QApplication qtApp(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: velt-dialog-shots OUTDIR [TEMPLATESDIR]\n");
+        (void)std::fprintf(stderr, "usage: velt-dialog-shots OUTDIR [TEMPLATESDIR]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);

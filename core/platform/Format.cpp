@@ -13,8 +13,9 @@ std::string FormatV(const char* fmt, va_list args) {
     std::string out;
     if (needed > 0) {
         std::vector<char> buf(static_cast<size_t>(needed) + 1);
-        std::vsnprintf(buf.data(), buf.size(), fmt, args);
-        out.assign(buf.data(), static_cast<size_t>(needed));
+        // Only text written in full: a second pass that fails or comes out shorter gives nothing.
+        if (std::vsnprintf(buf.data(), buf.size(), fmt, args) == needed)
+            out.assign(buf.data(), static_cast<size_t>(needed));
     }
     return out;
 }
