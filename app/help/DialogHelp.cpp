@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <cstring>
+#include <vector>
 
 #include "HelpTopics.h"
 
@@ -25,7 +26,8 @@ struct DialogHelp {
 };
 
 // clang-format off
-const std::vector<DialogHelp> kDialogs = {
+const std::vector<DialogHelp>& Dialogs() {
+    static const std::vector<DialogHelp> table = {
     {"CVeltAbRioCfgDlg", "dialogs.html#module-properties",
      "The settings of the module as a whole; they travel with the configuration file and the download.",
      {{"veltName", "The module's name (at most 31 characters). It appears in the root item and in the title."},
@@ -77,11 +79,13 @@ const std::vector<DialogHelp> kDialogs = {
       {"capture", "Read each BT module's configuration data and update times from the module."},
       {"templates", "Take each BT module's configuration data from its template."}}},
     {"CAboutDlg", "commands.html#help-menu", "The program's name and version.", {}},
-};
+    };
+    return table;
+}
 // clang-format on
 
 const DialogHelp* Find(const char* dialogClass) {
-    for (const DialogHelp& d : kDialogs)
+    for (const DialogHelp& d : Dialogs())
         if (std::strcmp(d.DialogClass, dialogClass) == 0) return &d;
     return nullptr;
 }
@@ -96,7 +100,7 @@ bool IsControl(const QWidget* w) {
 
 QStringList DialogTopics() {
     QStringList topics;
-    for (const DialogHelp& d : kDialogs) topics << QString::fromLatin1(d.Topic);
+    for (const DialogHelp& d : Dialogs()) topics << QString::fromLatin1(d.Topic);
     return topics;
 }
 

@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "AppFixture.h"
 #include "commands/ItemActions.h"
@@ -28,7 +29,8 @@ struct MenuData {
 };
 
 // clang-format off
-const std::vector<MenuData> kMenus = {
+const std::vector<MenuData>& Menus() {
+    static const std::vector<MenuData> table = {
     {"&File", {
         {57601, "&Open", "Open an existing RIO Configuration", "Open", "Ctrl+O"},
         {57600, "&New", "Create a new RIO Configuration", "New", "Ctrl+N"},
@@ -76,9 +78,12 @@ const std::vector<MenuData> kMenus = {
         Sep,
         // The About prompt is left to the program: only its id, text and tooltip are fixed.
         {57664, "&About VeltAbRioCfgAdpt...", "*", "About", nullptr}}},
-};
+    };
+    return table;
+}
 
-const std::vector<Entry> kToolbar = {
+const std::vector<Entry>& Toolbar() {
+    static const std::vector<Entry> table = {
     {57603, nullptr, "Save the current RIO Configuration", "Save", "Ctrl+S"},
     {57643, nullptr, "Undo the last change to the configuration", "Undo", "Ctrl+Z"},
     {57644, nullptr, "Redo the change that was undone", "Redo", "Ctrl+Y"}, Sep,
@@ -90,14 +95,17 @@ const std::vector<Entry> kToolbar = {
     {32791, nullptr, "Monitor VELT-AB-RIO Discrete Monitored Output Values", "Monitor Discrete Monitored Outputs", nullptr},
     {32795, nullptr, "Monitor VELT-AB-RIO Diagnostic Counters", "Monitor Diagnostic Counters", nullptr}, Sep,
     {57669, nullptr, "Display help for clicked on buttons, menus and windows", "Help", "Shift+F1"},
-};
+    };
+    return table;
+}
 
 struct PopupData {
     uint32_t Tag;  // the item right-clicked in the small example plant
     std::vector<Entry> Entries;
 };
 
-const std::vector<PopupData> kPopups = {
+const std::vector<PopupData>& Popups() {
+    static const std::vector<PopupData> table = {
     {kRootTag, {
         {32806, "VELT-AB-RIO &Properties...", "Display VELT-AB-RIO module properties dialog", "VELT-AB-RIO Module Properties", nullptr},
         {32814, "&Add Rack...", "Add a rack", "Add Rack", nullptr},
@@ -122,7 +130,9 @@ const std::vector<PopupData> kPopups = {
         {32843, "&Delete BT Module", "Delete block transfer module", "Delete BT Module", nullptr}}},
     {ItemTag(ItemKind::ModuleSlot, 0), {
         {32811, "Module &Properties...", "Display module properties", "Module Properties", nullptr}}},
-};
+    };
+    return table;
+}
 // clang-format on
 
 QString Text(const char* s) {
@@ -168,12 +178,12 @@ class CommandLayoutTest : public AppFixture {
 
 TEST_F(CommandLayoutTest, MenuBarMatchesTheLayout) {
     const QList<QAction*> menus = Frame().menuBar()->actions();
-    ASSERT_EQ(kMenus.size(), static_cast<size_t>(menus.size()));
-    for (size_t m = 0; m < kMenus.size(); ++m) {
+    ASSERT_EQ(Menus().size(), static_cast<size_t>(menus.size()));
+    for (size_t m = 0; m < Menus().size(); ++m) {
         QAction* menuAction = menus[static_cast<qsizetype>(m)];
-        EXPECT_EQ(Text(kMenus[m].Title), menuAction->text());
+        EXPECT_EQ(Text(Menus()[m].Title), menuAction->text());
         ASSERT_NE(nullptr, menuAction->menu());
-        ExpectEntries(menuAction->menu()->actions(), kMenus[m].Entries, kMenus[m].Title);
+        ExpectEntries(menuAction->menu()->actions(), Menus()[m].Entries, Menus()[m].Title);
     }
     // The placeholder of the empty recent-file list and Undo/Redo without a step are greyed; everything
     // else is enabled.
@@ -200,7 +210,7 @@ TEST_F(CommandLayoutTest, RecentFilesFollowExitAtTheEndOfTheFileMenu) {
 }
 
 TEST_F(CommandLayoutTest, ToolbarMatchesTheLayoutWithSixteenPixelButtons) {
-    ExpectEntries(Frame().ToolBar().actions(), kToolbar, "toolbar");
+    ExpectEntries(Frame().ToolBar().actions(), Toolbar(), "toolbar");
     EXPECT_EQ(QSize(16, 16), Frame().ToolBar().iconSize());
     for (QAction* a : Frame().ToolBar().actions())
         if (!a->isSeparator()) {
@@ -210,7 +220,7 @@ TEST_F(CommandLayoutTest, ToolbarMatchesTheLayoutWithSixteenPixelButtons) {
 
 TEST_F(CommandLayoutTest, PopupsMatchTheLayout) {
     OpenSmallPlant();
-    for (const PopupData& p : kPopups) {
+    for (const PopupData& p : Popups()) {
         Model().SelItem = p.Tag;
         auto menu = Frame().PopupForSelection();
         ASSERT_NE(nullptr, menu) << std::hex << p.Tag;
@@ -266,7 +276,7 @@ TEST_F(CommandLayoutTest, EveryCommandIsReachable) {
     for (const CommandInfo& c : CommandTable())
         if (QAction* a = Frame().Actions().Action(c.Id); a && !a->shortcut().isEmpty())
             reachable.insert(c.Id);
-    for (const PopupData& p : kPopups) {
+    for (const PopupData& p : Popups()) {
         Model().SelItem = p.Tag;
         for (QAction* a : Frame().PopupForSelection()->actions()) reachable.insert(a->data().toInt());
     }

@@ -31,20 +31,24 @@ TEST_P(LineReaderTest, SplitsLinesAndPieces) {
     EXPECT_EQ(c.lines, lines);
 }
 
-const std::string k2047(2047, 'a');
+// A line of exactly the longest length delivered in one piece.
+std::string LongestLine() {
+    return std::string(2047, 'a');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineReaderTest,
-    testing::Values(LineCase{"Empty", "", true, {}}, LineCase{"NoFinalLineEnd", "a\nb", true, {"a", "b"}},
-                    LineCase{"BlankLines", "\n\r\n\n", true, {"", "", ""}},
-                    LineCase{"CrLfAndLf", "a\r\nb\nc\r\n", false, {"a", "b", "c"}},
-                    LineCase{"LoneCrEndsConfigLines", "a\rb\r\rc", true, {"a", "b", "", "c"}},
-                    LineCase{"LoneCrStaysInTemplateLines", "a\rb\r\nc\r", false, {"a\rb", "c"}},
-                    LineCase{"ExactlyTheLimit", k2047 + "\r\nb\n", true, {k2047, "b"}},
-                    LineCase{"OneOverTheLimit", k2047 + "xy\nb", true, {k2047, "xy", "b"}},
-                    LineCase{"TwoPieces", k2047 + k2047 + "\n", true, {k2047, k2047}},
-                    LineCase{"LimitThenLoneCrInTemplate", k2047 + "\rz\n", false, {k2047, "\rz"}},
-                    LineCase{"LimitThenLoneCrInConfig", k2047 + "\rz\n", true, {k2047, "z"}}),
+    testing::Values(
+        LineCase{"Empty", "", true, {}}, LineCase{"NoFinalLineEnd", "a\nb", true, {"a", "b"}},
+        LineCase{"BlankLines", "\n\r\n\n", true, {"", "", ""}},
+        LineCase{"CrLfAndLf", "a\r\nb\nc\r\n", false, {"a", "b", "c"}},
+        LineCase{"LoneCrEndsConfigLines", "a\rb\r\rc", true, {"a", "b", "", "c"}},
+        LineCase{"LoneCrStaysInTemplateLines", "a\rb\r\nc\r", false, {"a\rb", "c"}},
+        LineCase{"ExactlyTheLimit", LongestLine() + "\r\nb\n", true, {LongestLine(), "b"}},
+        LineCase{"OneOverTheLimit", LongestLine() + "xy\nb", true, {LongestLine(), "xy", "b"}},
+        LineCase{"TwoPieces", LongestLine() + LongestLine() + "\n", true, {LongestLine(), LongestLine()}},
+        LineCase{"LimitThenLoneCrInTemplate", LongestLine() + "\rz\n", false, {LongestLine(), "\rz"}},
+        LineCase{"LimitThenLoneCrInConfig", LongestLine() + "\rz\n", true, {LongestLine(), "z"}}),
     [](const testing::TestParamInfo<LineCase>& param) { return param.param.name; });
 
 TEST(LineReaderTest, LinesAcrossTheReadAheadChunks) {

@@ -59,114 +59,117 @@ void FillAllBut(ClxUseTable& use, size_t free) {
     for (size_t k = use.size() - free; k < use.size(); ++k) use[k] = 0;
 }
 
-const std::string kRackOut = "Allocate Rack: Unable to map Scheduled Output Address";
-const std::string kRackInp = "Allocate Rack: Unable to map Scheduled Input Address";
-const std::string kBtInp = "Allocate Monitored BT Module: Unable to map Scheduled Input Address";
-const std::string kBtOut = "Allocate BT Module: Unable to map Scheduled Output Address";
+constexpr const char* kRackOut = "Allocate Rack: Unable to map Scheduled Output Address";
+constexpr const char* kRackInp = "Allocate Rack: Unable to map Scheduled Input Address";
+constexpr const char* kBtInp = "Allocate Monitored BT Module: Unable to map Scheduled Input Address";
+constexpr const char* kBtOut = "Allocate BT Module: Unable to map Scheduled Output Address";
 
-const AutoMapCase kCases[] = {
-    {"EmptyConfiguration", [](RioModel&) {}, std::nullopt, {{Tbl::MonOut, 0, kUnmapped, 0}}},
-    {"MonitoredFullRack",
-     [](RioModel& m) { Rack(m, 0, 0, 3, false); },
-     std::nullopt,
-     {{Tbl::MonInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 10}, {Tbl::ActInp, 0, kUnmapped, 0}}},
-    {"TwoMonitoredRacksInputsBeforeOutputs",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         Rack(m, 1, 0, 3, false);
-     },
-     std::nullopt,
-     {{Tbl::MonInp, 0, 0, 0}, {Tbl::MonInp, 1, 0, 10}, {Tbl::MonOut, 0, 0, 20}, {Tbl::MonOut, 1, 0, 30}}},
-    {"ActiveFullRack",
-     [](RioModel& m) { Rack(m, 0, 0, 3, true); },
-     std::nullopt,
-     {{Tbl::ActInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 0}, {Tbl::MonInp, 0, kUnmapped, 0}}},
-    {"MixedRackGetsAllThree",
-     [](RioModel& m) {
-         Rack(m, 4, 0, 1, false);
-         Rack(m, 4, 2, 3, true);
-     },
-     std::nullopt,
-     {{Tbl::MonInp, 4, 0, 0}, {Tbl::ActInp, 4, 0, 0}, {Tbl::MonOut, 4, 0, 10}}},
-    {"MonitoredBtWriteBeforeReadAndLengthZeroTakesTwoWords",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 0, "T", 0, 4);
-     },
-     std::nullopt,
-     {{Tbl::Btw, 0, 0, 20}, {Tbl::Btr, 0, 0, 26}}},
-    {"ActiveBtReadGoesToTheOutputSide",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, true);
-         test::StoreBtModule(m, 3, "T", 5, 3);
-     },
-     std::nullopt,
-     {{Tbl::ActInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 0}, {Tbl::Btw, 3, 0, 10}, {Tbl::Btr, 3, 0, 10}}},
-    {"BtItemsPlacedInCollectedOrder",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 0, "Big", 64, 64);
-         test::StoreBtModule(m, 1, "Small", 0, 0);
-     },
-     std::nullopt,
-     {{Tbl::Btw, 0, 0, 20}, {Tbl::Btr, 0, 0, 86}, {Tbl::Btw, 1, 0, 152}, {Tbl::Btr, 1, 0, 154}}},
-    {"LargeBtEntryMovesToNextBlockAndSmallOneFillsTheGap",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 0, "A", 64, 64);  // BTW 20-85, BTR 86-151
-         test::StoreBtModule(m, 2, "B", 64, 64);  // BTW 152-217, BTR no room: block 1
-         test::StoreBtModule(m, 4, "C", 8, 8);    // BTW 218-227, BTR 228-237
-     },
-     std::nullopt,
-     {{Tbl::Btw, 2, 0, 152}, {Tbl::Btr, 2, 1, 0}, {Tbl::Btw, 4, 0, 218}, {Tbl::Btr, 4, 0, 228}}},
-    {"MappedEntriesKeepTheirPlace",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         m.Cfg.MonInpMapTbl[0] = {3, 100};
-         m.ClxInpMark(10, 3, 100);
-     },
-     std::nullopt,
-     {{Tbl::MonInp, 0, 3, 100}, {Tbl::MonOut, 0, 0, 0}}},
-    {"OutputSideFullForActiveRackInput",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, true);
-         m.ClxOutUse.fill(1);
-     },
-     kRackOut,
-     {{Tbl::ActInp, 0, kUnmapped, 0}, {Tbl::MonOut, 0, kUnmapped, 0}}},
-    {"InputSideFullKeepsEarlierRacks",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         Rack(m, 1, 0, 3, false);
-         FillAllBut(m.ClxInpUse, 10);
-     },
-     kRackInp,
-     {{Tbl::MonInp, 0, 14, 238}, {Tbl::MonInp, 1, kUnmapped, 0}, {Tbl::MonOut, 0, kUnmapped, 0}}},
-    {"RackOutputFindsNoRoom",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         FillAllBut(m.ClxInpUse, 10);
-     },
-     kRackInp,
-     {{Tbl::MonInp, 0, 14, 238}, {Tbl::MonOut, 0, kUnmapped, 0}}},
-    {"ActiveBtWriteCountsAsMonitoredInputFailure",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, true);
-         test::StoreBtModule(m, 0, "T", 1, 64);
-         FillAllBut(m.ClxInpUse, 10);  // room for the rack output only
-     },
-     kBtInp,
-     {{Tbl::MonOut, 0, 14, 238}, {Tbl::Btw, 0, kUnmapped, 0}, {Tbl::Btr, 0, kUnmapped, 0}}},
-    {"ActiveBtReadFindsNoRoom",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, true);
-         test::StoreBtModule(m, 0, "T", 1, 1);
-         test::StoreBtModule(m, 1, "T", 1, 1);
-         FillAllBut(m.ClxOutUse, 13);  // rack input and the first BTR (3 words)
-     },
-     kBtOut,
-     {{Tbl::ActInp, 0, 14, 235}, {Tbl::Btr, 0, 14, 245}, {Tbl::Btr, 1, kUnmapped, 0}}},
-};
+const std::vector<AutoMapCase>& AllCases() {
+    static const std::vector<AutoMapCase> table = {
+        {"EmptyConfiguration", [](RioModel&) {}, std::nullopt, {{Tbl::MonOut, 0, kUnmapped, 0}}},
+        {"MonitoredFullRack",
+         [](RioModel& m) { Rack(m, 0, 0, 3, false); },
+         std::nullopt,
+         {{Tbl::MonInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 10}, {Tbl::ActInp, 0, kUnmapped, 0}}},
+        {"TwoMonitoredRacksInputsBeforeOutputs",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             Rack(m, 1, 0, 3, false);
+         },
+         std::nullopt,
+         {{Tbl::MonInp, 0, 0, 0}, {Tbl::MonInp, 1, 0, 10}, {Tbl::MonOut, 0, 0, 20}, {Tbl::MonOut, 1, 0, 30}}},
+        {"ActiveFullRack",
+         [](RioModel& m) { Rack(m, 0, 0, 3, true); },
+         std::nullopt,
+         {{Tbl::ActInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 0}, {Tbl::MonInp, 0, kUnmapped, 0}}},
+        {"MixedRackGetsAllThree",
+         [](RioModel& m) {
+             Rack(m, 4, 0, 1, false);
+             Rack(m, 4, 2, 3, true);
+         },
+         std::nullopt,
+         {{Tbl::MonInp, 4, 0, 0}, {Tbl::ActInp, 4, 0, 0}, {Tbl::MonOut, 4, 0, 10}}},
+        {"MonitoredBtWriteBeforeReadAndLengthZeroTakesTwoWords",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 0, "T", 0, 4);
+         },
+         std::nullopt,
+         {{Tbl::Btw, 0, 0, 20}, {Tbl::Btr, 0, 0, 26}}},
+        {"ActiveBtReadGoesToTheOutputSide",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, true);
+             test::StoreBtModule(m, 3, "T", 5, 3);
+         },
+         std::nullopt,
+         {{Tbl::ActInp, 0, 0, 0}, {Tbl::MonOut, 0, 0, 0}, {Tbl::Btw, 3, 0, 10}, {Tbl::Btr, 3, 0, 10}}},
+        {"BtItemsPlacedInCollectedOrder",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 0, "Big", 64, 64);
+             test::StoreBtModule(m, 1, "Small", 0, 0);
+         },
+         std::nullopt,
+         {{Tbl::Btw, 0, 0, 20}, {Tbl::Btr, 0, 0, 86}, {Tbl::Btw, 1, 0, 152}, {Tbl::Btr, 1, 0, 154}}},
+        {"LargeBtEntryMovesToNextBlockAndSmallOneFillsTheGap",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 0, "A", 64, 64);  // BTW 20-85, BTR 86-151
+             test::StoreBtModule(m, 2, "B", 64, 64);  // BTW 152-217, BTR no room: block 1
+             test::StoreBtModule(m, 4, "C", 8, 8);    // BTW 218-227, BTR 228-237
+         },
+         std::nullopt,
+         {{Tbl::Btw, 2, 0, 152}, {Tbl::Btr, 2, 1, 0}, {Tbl::Btw, 4, 0, 218}, {Tbl::Btr, 4, 0, 228}}},
+        {"MappedEntriesKeepTheirPlace",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             m.Cfg.MonInpMapTbl[0] = {3, 100};
+             m.ClxInpMark(10, 3, 100);
+         },
+         std::nullopt,
+         {{Tbl::MonInp, 0, 3, 100}, {Tbl::MonOut, 0, 0, 0}}},
+        {"OutputSideFullForActiveRackInput",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, true);
+             m.ClxOutUse.fill(1);
+         },
+         kRackOut,
+         {{Tbl::ActInp, 0, kUnmapped, 0}, {Tbl::MonOut, 0, kUnmapped, 0}}},
+        {"InputSideFullKeepsEarlierRacks",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             Rack(m, 1, 0, 3, false);
+             FillAllBut(m.ClxInpUse, 10);
+         },
+         kRackInp,
+         {{Tbl::MonInp, 0, 14, 238}, {Tbl::MonInp, 1, kUnmapped, 0}, {Tbl::MonOut, 0, kUnmapped, 0}}},
+        {"RackOutputFindsNoRoom",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             FillAllBut(m.ClxInpUse, 10);
+         },
+         kRackInp,
+         {{Tbl::MonInp, 0, 14, 238}, {Tbl::MonOut, 0, kUnmapped, 0}}},
+        {"ActiveBtWriteCountsAsMonitoredInputFailure",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, true);
+             test::StoreBtModule(m, 0, "T", 1, 64);
+             FillAllBut(m.ClxInpUse, 10);  // room for the rack output only
+         },
+         kBtInp,
+         {{Tbl::MonOut, 0, 14, 238}, {Tbl::Btw, 0, kUnmapped, 0}, {Tbl::Btr, 0, kUnmapped, 0}}},
+        {"ActiveBtReadFindsNoRoom",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, true);
+             test::StoreBtModule(m, 0, "T", 1, 1);
+             test::StoreBtModule(m, 1, "T", 1, 1);
+             FillAllBut(m.ClxOutUse, 13);  // rack input and the first BTR (3 words)
+         },
+         kBtOut,
+         {{Tbl::ActInp, 0, 14, 235}, {Tbl::Btr, 0, 14, 245}, {Tbl::Btr, 1, kUnmapped, 0}}},
+    };
+    return table;
+}
 
 class AutoMapCases : public ::testing::TestWithParam<AutoMapCase> {};
 
@@ -188,7 +191,7 @@ TEST_P(AutoMapCases, PlacesByFirstFitInTheDefinedOrder) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AutoMapCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, AutoMapCases, ::testing::ValuesIn(AllCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(AutoMap, ResultIsConsistentAndSecondRunChangesNothing) {

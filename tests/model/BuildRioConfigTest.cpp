@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/ConsistencyCheck.h"
 #include "model/RioModel.h"
@@ -25,81 +26,84 @@ void DefineBt(RioCfg& c, int i, uint8_t btr, uint8_t btw) {
     rec.BtwLen = btw;
 }
 
-const ImageCase kCases[] = {
-    {"ImageOfAnEmptyConfiguration", [](RioCfg&) {}, std::nullopt},
-    {"EndBeforeStart", [](RioCfg& c) { c.RackTbl[5 * 4 + 2] = 0x81; },
-     "ERROR: Rack 5 EndModGrp(1) < ModGrp(2)"},
-    {"Overlap",
-     [](RioCfg& c) {
-         c.RackTbl[5 * 4 + 0] = 0x82;
-         c.RackTbl[5 * 4 + 1] = 0x81;
-     },
-     "ERROR: Rack 5 I/O Group overlap @ 2"},
-    {"RackBlockAbove14",
-     [](RioCfg& c) {
-         c.MonInpMapTbl[3] = {15, 0};
-     },
-     "ERROR: Rack 3 MonInpMap Block(15) > 14"},
-    {"RackRunPastWord247",
-     [](RioCfg& c) {
-         c.MonOutMapTbl[3] = {0, 239};
-     },
-     "ERROR: Rack 3 MonOutMap Offset(239) + 10 > 248"},
-    {"RackEndsAtWord247",
-     [](RioCfg& c) {
-         c.ActInpMapTbl[62] = {14, 238};
-     },
-     std::nullopt},
-    {"BtReadLengthAbove64",
-     [](RioCfg& c) {
-         c.RackTbl[4] = 0x83;
-         DefineBt(c, 16 + 4, 65, 0);
-     },
-     "ERROR: BT Module 01 2 0 BtrLen(65) > 64"},
-    {"BtWriteRunPastWord247",
-     [](RioCfg& c) {
-         c.RackTbl[4] = 0x83;
-         DefineBt(c, 16 + 4, 0, 64);
-         c.BtwMapTbl[16 + 4] = {2, 183};
-     },
-     "ERROR: BT Module 01 2 0 BtwMap Offset(183) + 66 > 248"},
-    {"BtReadOf64WordsEndsAtWord247",
-     [](RioCfg& c) {
-         c.RackTbl[4] = 0x83;
-         DefineBt(c, 16 + 4, 64, 0);
-         c.BtrMapTbl[16 + 4] = {2, 182};
-     },
-     std::nullopt},
-    {"TwoEntriesShareAWord",
-     [](RioCfg& c) {
-         c.RackTbl[0] = 0x83;
-         c.RackTbl[4] = 0x83;
-         c.MonInpMapTbl[0] = {0, 0};
-         c.MonOutMapTbl[1] = {0, 5};
-     },
-     "ERROR: Scheduled Input Block 0 Word 5 mapped twice"},
-    {"SameWordOnTheOtherSideIsNoConflict",
-     [](RioCfg& c) {
-         c.RackTbl[0] = 0x81;
-         c.RackTbl[2] = 0xC3;
-         c.MonInpMapTbl[0] = {0, 0};
-         c.ActInpMapTbl[0] = {0, 0};
-     },
-     std::nullopt},
-    {"BtModuleOutsideEveryPartialRack",
-     [](RioCfg& c) {
-         c.RackTbl[4] = 0x80;  // groups 0-1 of rack 1
-         DefineBt(c, 16 + 4, 1, 1);
-     },
-     "ERROR: BT Module 01 2 0 is in Unconfigured Rack I/O Group"},
-    {"LengthsOfAnEmptyPositionDoNotCount",
-     [](RioCfg& c) {
-         c.BtModTbl[7].BtrLen = 200;
-         c.BtModTbl[7].Flags = kBtActive;
-         c.BtrMapTbl[7] = {200, 200};
-     },
-     std::nullopt},
-};
+const std::vector<ImageCase>& AllCases() {
+    static const std::vector<ImageCase> table = {
+        {"ImageOfAnEmptyConfiguration", [](RioCfg&) {}, std::nullopt},
+        {"EndBeforeStart", [](RioCfg& c) { c.RackTbl[5 * 4 + 2] = 0x81; },
+         "ERROR: Rack 5 EndModGrp(1) < ModGrp(2)"},
+        {"Overlap",
+         [](RioCfg& c) {
+             c.RackTbl[5 * 4 + 0] = 0x82;
+             c.RackTbl[5 * 4 + 1] = 0x81;
+         },
+         "ERROR: Rack 5 I/O Group overlap @ 2"},
+        {"RackBlockAbove14",
+         [](RioCfg& c) {
+             c.MonInpMapTbl[3] = {15, 0};
+         },
+         "ERROR: Rack 3 MonInpMap Block(15) > 14"},
+        {"RackRunPastWord247",
+         [](RioCfg& c) {
+             c.MonOutMapTbl[3] = {0, 239};
+         },
+         "ERROR: Rack 3 MonOutMap Offset(239) + 10 > 248"},
+        {"RackEndsAtWord247",
+         [](RioCfg& c) {
+             c.ActInpMapTbl[62] = {14, 238};
+         },
+         std::nullopt},
+        {"BtReadLengthAbove64",
+         [](RioCfg& c) {
+             c.RackTbl[4] = 0x83;
+             DefineBt(c, 16 + 4, 65, 0);
+         },
+         "ERROR: BT Module 01 2 0 BtrLen(65) > 64"},
+        {"BtWriteRunPastWord247",
+         [](RioCfg& c) {
+             c.RackTbl[4] = 0x83;
+             DefineBt(c, 16 + 4, 0, 64);
+             c.BtwMapTbl[16 + 4] = {2, 183};
+         },
+         "ERROR: BT Module 01 2 0 BtwMap Offset(183) + 66 > 248"},
+        {"BtReadOf64WordsEndsAtWord247",
+         [](RioCfg& c) {
+             c.RackTbl[4] = 0x83;
+             DefineBt(c, 16 + 4, 64, 0);
+             c.BtrMapTbl[16 + 4] = {2, 182};
+         },
+         std::nullopt},
+        {"TwoEntriesShareAWord",
+         [](RioCfg& c) {
+             c.RackTbl[0] = 0x83;
+             c.RackTbl[4] = 0x83;
+             c.MonInpMapTbl[0] = {0, 0};
+             c.MonOutMapTbl[1] = {0, 5};
+         },
+         "ERROR: Scheduled Input Block 0 Word 5 mapped twice"},
+        {"SameWordOnTheOtherSideIsNoConflict",
+         [](RioCfg& c) {
+             c.RackTbl[0] = 0x81;
+             c.RackTbl[2] = 0xC3;
+             c.MonInpMapTbl[0] = {0, 0};
+             c.ActInpMapTbl[0] = {0, 0};
+         },
+         std::nullopt},
+        {"BtModuleOutsideEveryPartialRack",
+         [](RioCfg& c) {
+             c.RackTbl[4] = 0x80;  // groups 0-1 of rack 1
+             DefineBt(c, 16 + 4, 1, 1);
+         },
+         "ERROR: BT Module 01 2 0 is in Unconfigured Rack I/O Group"},
+        {"LengthsOfAnEmptyPositionDoNotCount",
+         [](RioCfg& c) {
+             c.BtModTbl[7].BtrLen = 200;
+             c.BtModTbl[7].Flags = kBtActive;
+             c.BtrMapTbl[7] = {200, 200};
+         },
+         std::nullopt},
+    };
+    return table;
+}
 
 class BuildRioConfigCases : public ::testing::TestWithParam<ImageCase> {};
 
@@ -112,7 +116,7 @@ TEST_P(BuildRioConfigCases, RefusesWhatTheTablesCannotHold) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BuildRioConfigCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, BuildRioConfigCases, ::testing::ValuesIn(AllCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(BuildRioConfig, DerivesMasksActiveFlagsAndOccupancyFromTheImageAlone) {

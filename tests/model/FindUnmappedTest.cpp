@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/AutoMap.h"
 #include "model/FindUnmapped.h"
@@ -27,77 +28,80 @@ void MapAllThenUnmap(RioModel& m, MapEntry& e) {
     e.Block = kUnmapped;
 }
 
-const UnmappedCase kCases[] = {
-    {"Empty", [](RioModel&) {}, std::nullopt},
-    {"RackOutputFirst", [](RioModel& m) { Rack(m, 8, 0, 3, false); }, "Rack 10 Output Not Mapped"},
-    {"MonitoredInput",
-     [](RioModel& m) {
-         Rack(m, 8, 0, 3, false);
-         MapAllThenUnmap(m, m.Cfg.MonInpMapTbl[8]);
-     },
-     "Rack 10 Monitored Input Not Mapped"},
-    {"AllActiveRackNeverAsksForMonitoredInput",
-     [](RioModel& m) {
-         Rack(m, 62, 0, 3, true);
-         m.Cfg.MonOutMapTbl[62] = {0, 0};
-     },
-     "Rack 76 Active Input Not Mapped"},
-    {"AllActiveRackMapped",
-     [](RioModel& m) {
-         Rack(m, 62, 0, 3, true);
-         ASSERT_FALSE(AutoMap(m));
-     },
-     std::nullopt},
-    {"LowerRackFirst",
-     [](RioModel& m) {
-         Rack(m, 3, 0, 0, true);
-         Rack(m, 1, 1, 1, false);
-     },
-     "Rack 01 Output Not Mapped"},
-    {"RacksBeforeBtModules",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 5, "T", 1, 1);
-     },
-     "Rack 00 Output Not Mapped"},
-    {"BtwOfLastPosition",
-     [](RioModel& m) {
-         Rack(m, 62, 0, 3, false);
-         test::StoreBtModule(m, 1007, "T", 1, 1);
-         MapAllThenUnmap(m, m.Cfg.BtwMapTbl[1007]);
-     },
-     "BTW Data 76 7 1 Not Mapped"},
-    {"WriteReportedBeforeRead",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 5, "T", 1, 1);
-         ASSERT_FALSE(AutoMap(m));
-         m.Cfg.BtwMapTbl[5].Block = kUnmapped;
-         m.Cfg.BtrMapTbl[5].Block = kUnmapped;
-     },
-     "BTW Data 00 2 1 Not Mapped"},
-    {"MonitoredBtr",
-     [](RioModel& m) {
-         Rack(m, 1, 0, 3, false);
-         test::StoreBtModule(m, 16 + 6, "T", 1, 1);
-         MapAllThenUnmap(m, m.Cfg.BtrMapTbl[16 + 6]);
-     },
-     "Monitored BTR Data 01 3 0 Not Mapped"},
-    {"ActiveBtr",
-     [](RioModel& m) {
-         Rack(m, 1, 0, 3, true);
-         test::StoreBtModule(m, 16 + 6, "T", 1, 1);
-         MapAllThenUnmap(m, m.Cfg.BtrMapTbl[16 + 6]);
-     },
-     "Active BTR Data 01 3 0 Not Mapped"},
-    {"PositionWithoutBtModuleIsNotAsked",
-     [](RioModel& m) {
-         Rack(m, 1, 0, 3, false);
-         ASSERT_FALSE(AutoMap(m));
-         m.BtMod(20).BtrLen = 4;  // a record without Defined is no BT module
-     },
-     std::nullopt},
-};
+const std::vector<UnmappedCase>& AllCases() {
+    static const std::vector<UnmappedCase> table = {
+        {"Empty", [](RioModel&) {}, std::nullopt},
+        {"RackOutputFirst", [](RioModel& m) { Rack(m, 8, 0, 3, false); }, "Rack 10 Output Not Mapped"},
+        {"MonitoredInput",
+         [](RioModel& m) {
+             Rack(m, 8, 0, 3, false);
+             MapAllThenUnmap(m, m.Cfg.MonInpMapTbl[8]);
+         },
+         "Rack 10 Monitored Input Not Mapped"},
+        {"AllActiveRackNeverAsksForMonitoredInput",
+         [](RioModel& m) {
+             Rack(m, 62, 0, 3, true);
+             m.Cfg.MonOutMapTbl[62] = {0, 0};
+         },
+         "Rack 76 Active Input Not Mapped"},
+        {"AllActiveRackMapped",
+         [](RioModel& m) {
+             Rack(m, 62, 0, 3, true);
+             ASSERT_FALSE(AutoMap(m));
+         },
+         std::nullopt},
+        {"LowerRackFirst",
+         [](RioModel& m) {
+             Rack(m, 3, 0, 0, true);
+             Rack(m, 1, 1, 1, false);
+         },
+         "Rack 01 Output Not Mapped"},
+        {"RacksBeforeBtModules",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 5, "T", 1, 1);
+         },
+         "Rack 00 Output Not Mapped"},
+        {"BtwOfLastPosition",
+         [](RioModel& m) {
+             Rack(m, 62, 0, 3, false);
+             test::StoreBtModule(m, 1007, "T", 1, 1);
+             MapAllThenUnmap(m, m.Cfg.BtwMapTbl[1007]);
+         },
+         "BTW Data 76 7 1 Not Mapped"},
+        {"WriteReportedBeforeRead",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 5, "T", 1, 1);
+             ASSERT_FALSE(AutoMap(m));
+             m.Cfg.BtwMapTbl[5].Block = kUnmapped;
+             m.Cfg.BtrMapTbl[5].Block = kUnmapped;
+         },
+         "BTW Data 00 2 1 Not Mapped"},
+        {"MonitoredBtr",
+         [](RioModel& m) {
+             Rack(m, 1, 0, 3, false);
+             test::StoreBtModule(m, 16 + 6, "T", 1, 1);
+             MapAllThenUnmap(m, m.Cfg.BtrMapTbl[16 + 6]);
+         },
+         "Monitored BTR Data 01 3 0 Not Mapped"},
+        {"ActiveBtr",
+         [](RioModel& m) {
+             Rack(m, 1, 0, 3, true);
+             test::StoreBtModule(m, 16 + 6, "T", 1, 1);
+             MapAllThenUnmap(m, m.Cfg.BtrMapTbl[16 + 6]);
+         },
+         "Active BTR Data 01 3 0 Not Mapped"},
+        {"PositionWithoutBtModuleIsNotAsked",
+         [](RioModel& m) {
+             Rack(m, 1, 0, 3, false);
+             ASSERT_FALSE(AutoMap(m));
+             m.BtMod(20).BtrLen = 4;  // a record without Defined is no BT module
+         },
+         std::nullopt},
+    };
+    return table;
+}
 
 class FindUnmappedCases : public ::testing::TestWithParam<UnmappedCase> {};
 
@@ -107,7 +111,7 @@ TEST_P(FindUnmappedCases, NamesTheFirstUnmappedEntry) {
     EXPECT_EQ(GetParam().expected, FindUnmapped(model));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FindUnmappedCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, FindUnmappedCases, ::testing::ValuesIn(AllCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/RackEditing.h"
 #include "model/TreeLabels.h"
@@ -37,73 +38,76 @@ struct LabelCase {
     std::string expected;
 };
 
-const LabelCase kCases[] = {
-    {"RootAfterReset", [](RioModel&) {}, RootLabel, "RIO Config - [] - Auto Baud - InpTags:1 OutTags:1"},
-    {"RootBaud57kHasTwoBlanks",
-     [](RioModel& m) {
-         m.Cfg.Baud = 0;
-         std::strcpy(m.Cfg.VeltName.data(), "Line 4");
-     },
-     RootLabel, "RIO Config - [Line 4] -  57k Baud - InpTags:1 OutTags:1"},
-    {"RootBaudUsesLowTwoBits", [](RioModel& m) { m.Cfg.Baud = 0x106; }, RootLabel,
-     "RIO Config - [] - 230k Baud - InpTags:1 OutTags:1"},
-    {"RootCountsTagsUpToHighestUsedBlock",
-     [](RioModel& m) {
-         m.ClxInpMark(1, 6, 247);
-         m.ClxOutMark(3, 0, 0);
-     },
-     RootLabel, "RIO Config - [] - Auto Baud - InpTags:7 OutTags:1"},
-    {"RootNameWithoutTerminatorStopsAtField",
-     [](RioModel& m) { std::memset(m.Cfg.VeltName.data(), 'A', 32); }, RootLabel,
-     "RIO Config - [" + std::string(32, 'A') + "] - Auto Baud - InpTags:1 OutTags:1"},
-    {"MonitoredRackUnmapped", [](RioModel& m) { Rack(m, 0, 0, 3, false); },
-     [](const RioModel& m) { return RackLabel(m, 0); },
-     "Rack 00 - MonOut:Ix.Data[xxx] - MonInp:Ix.Data[xxx]"},
-    {"ActiveRackUnmapped", [](RioModel& m) { Rack(m, 0, 0, 3, true); },
-     [](const RioModel& m) { return RackLabel(m, 0); },
-     "Rack 00 - MonOut:Ix.Data[xxx] - ActInp:Ox.Data[xxx]"},
-    {"MixedRackMappedIsOctal",
-     [](RioModel& m) {
-         Rack(m, 8, 0, 0, false);
-         Rack(m, 8, 1, 3, true);
-         m.Cfg.MonOutMapTbl[8] = {2, 5};
-         m.Cfg.MonInpMapTbl[8] = {14, 238};
-         m.Cfg.ActInpMapTbl[8] = {0, 0};
-     },
-     [](const RioModel& m) { return RackLabel(m, 8); },
-     "Rack 10 - MonOut:I2.Data[  5] - MonInp:I14.Data[238] - ActInp:O0.Data[  0]"},
-    {"LastRack", [](RioModel& m) { Rack(m, 62, 3, 3, false); },
-     [](const RioModel& m) { return RackLabel(m, 62); },
-     "Rack 76 - MonOut:Ix.Data[xxx] - MonInp:Ix.Data[xxx]"},
-    {"PartialRack", [](RioModel& m) { Rack(m, 3, 1, 2, false); },
-     [](const RioModel& m) { return PartialRackLabel(m, 13); }, "Rack 03 I/O Grp 2->5"},
-    {"DiscreteSlot", [](RioModel&) {}, [](const RioModel& m) { return ModuleSlotLabel(m, 1007); },
-     "R76_G7_S1: Discrete"},
-    {"MonitoredBtSlot",
-     [](RioModel& m) {
-         Rack(m, 8, 0, 3, false);
-         test::StoreBtModule(m, 8 * 16 + 5, "1771-IFE", 20, 4);
-         m.Cfg.BtrMapTbl[8 * 16 + 5] = {1, 40};
-     },
-     [](const RioModel& m) { return ModuleSlotLabel(m, 8 * 16 + 5); },
-     "R10_G2_S1: 1771-IFE - MonBTW:Ix.Data[xxx] - MonBTR:I1.Data[ 40]"},
-    {"ActiveBtSlot",
-     [](RioModel& m) {
-         Rack(m, 0, 2, 3, true);
-         test::StoreBtModule(m, 15, "BT-Module", 2, 2);
-         m.Cfg.BtwMapTbl[15] = {0, 100};
-     },
-     [](const RioModel& m) { return ModuleSlotLabel(m, 15); },
-     "R00_G7_S1: BT-Module - MonBTW:I0.Data[100] - ActBTR:Ox.Data[xxx]"},
-    {"BtTypeWithoutTerminator",
-     [](RioModel& m) {
-         Rack(m, 0, 0, 3, false);
-         test::StoreBtModule(m, 0, "X", 2, 2);
-         std::memset(m.BtMod(0).Type.data(), 'T', 16);
-     },
-     [](const RioModel& m) { return ModuleSlotLabel(m, 0); },
-     "R00_G0_S0: TTTTTTTTTTTTTTTT - MonBTW:Ix.Data[xxx] - MonBTR:Ix.Data[xxx]"},
-};
+const std::vector<LabelCase>& AllCases() {
+    static const std::vector<LabelCase> table = {
+        {"RootAfterReset", [](RioModel&) {}, RootLabel, "RIO Config - [] - Auto Baud - InpTags:1 OutTags:1"},
+        {"RootBaud57kHasTwoBlanks",
+         [](RioModel& m) {
+             m.Cfg.Baud = 0;
+             std::strcpy(m.Cfg.VeltName.data(), "Line 4");
+         },
+         RootLabel, "RIO Config - [Line 4] -  57k Baud - InpTags:1 OutTags:1"},
+        {"RootBaudUsesLowTwoBits", [](RioModel& m) { m.Cfg.Baud = 0x106; }, RootLabel,
+         "RIO Config - [] - 230k Baud - InpTags:1 OutTags:1"},
+        {"RootCountsTagsUpToHighestUsedBlock",
+         [](RioModel& m) {
+             m.ClxInpMark(1, 6, 247);
+             m.ClxOutMark(3, 0, 0);
+         },
+         RootLabel, "RIO Config - [] - Auto Baud - InpTags:7 OutTags:1"},
+        {"RootNameWithoutTerminatorStopsAtField",
+         [](RioModel& m) { std::memset(m.Cfg.VeltName.data(), 'A', 32); }, RootLabel,
+         "RIO Config - [" + std::string(32, 'A') + "] - Auto Baud - InpTags:1 OutTags:1"},
+        {"MonitoredRackUnmapped", [](RioModel& m) { Rack(m, 0, 0, 3, false); },
+         [](const RioModel& m) { return RackLabel(m, 0); },
+         "Rack 00 - MonOut:Ix.Data[xxx] - MonInp:Ix.Data[xxx]"},
+        {"ActiveRackUnmapped", [](RioModel& m) { Rack(m, 0, 0, 3, true); },
+         [](const RioModel& m) { return RackLabel(m, 0); },
+         "Rack 00 - MonOut:Ix.Data[xxx] - ActInp:Ox.Data[xxx]"},
+        {"MixedRackMappedIsOctal",
+         [](RioModel& m) {
+             Rack(m, 8, 0, 0, false);
+             Rack(m, 8, 1, 3, true);
+             m.Cfg.MonOutMapTbl[8] = {2, 5};
+             m.Cfg.MonInpMapTbl[8] = {14, 238};
+             m.Cfg.ActInpMapTbl[8] = {0, 0};
+         },
+         [](const RioModel& m) { return RackLabel(m, 8); },
+         "Rack 10 - MonOut:I2.Data[  5] - MonInp:I14.Data[238] - ActInp:O0.Data[  0]"},
+        {"LastRack", [](RioModel& m) { Rack(m, 62, 3, 3, false); },
+         [](const RioModel& m) { return RackLabel(m, 62); },
+         "Rack 76 - MonOut:Ix.Data[xxx] - MonInp:Ix.Data[xxx]"},
+        {"PartialRack", [](RioModel& m) { Rack(m, 3, 1, 2, false); },
+         [](const RioModel& m) { return PartialRackLabel(m, 13); }, "Rack 03 I/O Grp 2->5"},
+        {"DiscreteSlot", [](RioModel&) {}, [](const RioModel& m) { return ModuleSlotLabel(m, 1007); },
+         "R76_G7_S1: Discrete"},
+        {"MonitoredBtSlot",
+         [](RioModel& m) {
+             Rack(m, 8, 0, 3, false);
+             test::StoreBtModule(m, 8 * 16 + 5, "1771-IFE", 20, 4);
+             m.Cfg.BtrMapTbl[8 * 16 + 5] = {1, 40};
+         },
+         [](const RioModel& m) { return ModuleSlotLabel(m, 8 * 16 + 5); },
+         "R10_G2_S1: 1771-IFE - MonBTW:Ix.Data[xxx] - MonBTR:I1.Data[ 40]"},
+        {"ActiveBtSlot",
+         [](RioModel& m) {
+             Rack(m, 0, 2, 3, true);
+             test::StoreBtModule(m, 15, "BT-Module", 2, 2);
+             m.Cfg.BtwMapTbl[15] = {0, 100};
+         },
+         [](const RioModel& m) { return ModuleSlotLabel(m, 15); },
+         "R00_G7_S1: BT-Module - MonBTW:I0.Data[100] - ActBTR:Ox.Data[xxx]"},
+        {"BtTypeWithoutTerminator",
+         [](RioModel& m) {
+             Rack(m, 0, 0, 3, false);
+             test::StoreBtModule(m, 0, "X", 2, 2);
+             std::memset(m.BtMod(0).Type.data(), 'T', 16);
+         },
+         [](const RioModel& m) { return ModuleSlotLabel(m, 0); },
+         "R00_G0_S0: TTTTTTTTTTTTTTTT - MonBTW:Ix.Data[xxx] - MonBTR:Ix.Data[xxx]"},
+    };
+    return table;
+}
 
 class TreeLabelCases : public ::testing::TestWithParam<LabelCase> {};
 
@@ -113,7 +117,7 @@ TEST_P(TreeLabelCases, LabelIsExact) {
     EXPECT_EQ(GetParam().expected, GetParam().label(model));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TreeLabelCases, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Cases, TreeLabelCases, ::testing::ValuesIn(AllCases()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PartialRackIcon, EveryGroupMask) {
