@@ -19,7 +19,7 @@ struct CommandArgs {
     std::set<std::string> Flags;
 
     [[nodiscard]] bool Has(const std::string& option) const {
-        return Values.count(option) != 0 || Flags.count(option) != 0;
+        return Values.contains(option) || Flags.contains(option);
     }
     [[nodiscard]] const std::string* Value(const std::string& option) const {
         auto it = Values.find(option);

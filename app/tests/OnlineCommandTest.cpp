@@ -28,9 +28,10 @@ std::unique_ptr<test::SimProcess> StartSim(uint32_t& address, std::vector<std::s
         const std::string dotted =
             std::to_string((address >> 24) & 0xFFu) + "." + std::to_string((address >> 16) & 0xFFu) + "." +
             std::to_string((address >> 8) & 0xFFu) + "." + std::to_string(address & 0xFFu);
-        std::vector<std::string> args = {"--bind",      dotted,
-                                         "--port",      std::to_string(kDefaultModulePort),
-                                         "--templates", VELT_SOURCE_DIR "/Templates"};
+        std::vector<std::string> args = {
+            "--bind", dotted, "--port", std::to_string(kDefaultModulePort),
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): one path, joined
+            "--templates", VELT_SOURCE_DIR "/Templates"};
         args.insert(args.end(), options.begin(), options.end());
         auto sim = std::make_unique<test::SimProcess>(args);
         if (sim->Ready()) return sim;

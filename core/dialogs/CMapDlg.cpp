@@ -25,6 +25,7 @@ CMapDlg::CMapDlg(const RioModel& model, std::string caption, std::array<MapColum
 const std::vector<std::string>& CMapDlg::BlockTexts() {
     static const std::vector<std::string> texts = [] {
         std::vector<std::string> v;
+        v.reserve(kBlockCount);
         for (int b = 0; b < kBlockCount; ++b) v.push_back(std::to_string(b));
         return v;
     }();
@@ -56,7 +57,7 @@ void CMapDlg::SelectOffset(int col, int item) {
     c.SelectedOffset = item;
 }
 
-bool CMapDlg::HasSelection(const MapColumn& c) const {
+bool CMapDlg::HasSelection(const MapColumn& c) {
     return c.Enabled && c.SelectedOffset >= 0;
 }
 

@@ -64,7 +64,7 @@ class CMapDlg : public DialogState {
 
   private:
     void FillOffsetList(MapColumn& c);
-    [[nodiscard]] bool HasSelection(const MapColumn& c) const;
+    [[nodiscard]] static bool HasSelection(const MapColumn& c);
 
     const RioModel& model_;
     std::string caption_;

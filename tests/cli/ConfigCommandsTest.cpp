@@ -30,7 +30,7 @@ class ConfigCommandsTest : public testing::Test {
         return cli::RunCli(args, dir.Path().string(), out, err, false);
     }
     std::string Put(const std::string& name, const std::string& text) {
-        const std::string path = dir.File(name);
+        std::string path = dir.File(name);
         test::WriteWholeFile(path, text);
         return path;
     }

@@ -34,7 +34,7 @@ class OnlineCli : public test::SimFixture {
     }
 
     std::string WriteConfigFile(const RioModel& config, const std::string& name = "plant.VeltAbRioAdpt") {
-        const std::string path = dir.File(name);
+        std::string path = dir.File(name);
         EXPECT_FALSE(SaveConfigFile(path, config));
         return path;
     }

@@ -15,6 +15,7 @@ namespace {
 
 std::vector<std::string> Lines(const std::vector<ConfigDifference>& differences) {
     std::vector<std::string> lines;
+    lines.reserve(differences.size());
     for (const ConfigDifference& d : differences) lines.push_back(d.Text());
     return lines;
 }

@@ -95,7 +95,7 @@ inline void BuildScannerPlant(RioModel& model) {
 }
 
 inline std::string WriteScannerTemplates(const TempDir& dir) {
-    const std::string templates = WritePlantTemplates(dir);
+    std::string templates = WritePlantTemplates(dir);
     // CfgForce without configuration words writes no CfgForce piece.
     WriteWholeFile(templates + "/ABCDEFGHIJKLMNO.BtModTpl", "BtrLen=3 BtwLen=0 CfgForce\n");
     return templates;

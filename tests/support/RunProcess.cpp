@@ -2,7 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, <csignal> need not declare it
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -11,8 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-
-extern char** environ;
+#include <system_error>
 
 namespace velt::test {
 
@@ -39,6 +38,7 @@ ProcessResult RunProcess(const std::string& program, const std::vector<std::stri
     argvStore.push_back(program);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStore.size() + 1);
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -96,12 +96,12 @@ ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::stri
     ChildRun run;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        run.Problem = std::string("pipe: ") + std::strerror(errno);
+        run.Problem = std::string("pipe: ") + std::generic_category().message(errno);
         return run;
     }
     const pid_t pid = fork();
     if (pid < 0) {
-        run.Problem = std::string("fork: ") + std::strerror(errno);
+        run.Problem = std::string("fork: ") + std::generic_category().message(errno);
         close(pipeFds[0]);
         close(pipeFds[1]);
         return run;
@@ -109,7 +109,7 @@ ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::stri
     if (pid == 0) {
         close(pipeFds[0]);
         // Without this the write past the limit would kill the child instead of failing.
-        signal(SIGXFSZ, SIG_IGN);
+        (void)signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
         const std::string report = work();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, <csignal> need not declare it
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -18,7 +18,7 @@ namespace velt::test {
 // it was started by, its working folder and its arguments, one per line, into "<name>.args" in its
 // working folder (written to a side file and renamed, so a reader never sees half of it).
 inline std::string WriteStandInProgram(const std::filesystem::path& dir, const std::string& name) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     WriteWholeFile(
         path,
         "#!/bin/sh\n"

@@ -146,21 +146,21 @@ void SimServer::ServeClient(Socket& client) {
         {
             std::lock_guard lock(mutex_);
             faults = sim_.Faults;
-            if (faults.NoAnswerFor.count(cmd) == 0) response = sim_.Handle(request);
+            if (!faults.NoAnswerFor.contains(cmd)) response = sim_.Handle(request);
         }
-        if (faults.NoAnswerFor.count(cmd) != 0) continue;
+        if (faults.NoAnswerFor.contains(cmd)) continue;
 
-        if (faults.ResetOn.count(cmd) != 0) {
+        if (faults.ResetOn.contains(cmd)) {
             client.CloseWithReset();
             return;
         }
         const std::span<const uint8_t> all(response);
         const size_t half = response.size() / 2;
-        if (faults.CloseOn.count(cmd) != 0) {
+        if (faults.CloseOn.contains(cmd)) {
             SendAll(client, all.first(half));
             return;
         }
-        if (faults.SplitFor.count(cmd) != 0) {
+        if (faults.SplitFor.contains(cmd)) {
             if (!SendAll(client, all.first(half)) || !Pause(faults.SplitDelayMs)) return;
             if (!SendAll(client, all.subspan(half))) return;
         } else if (!SendAll(client, all)) {
