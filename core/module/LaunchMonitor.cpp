@@ -4,7 +4,7 @@
 
 namespace velt {
 
-void LaunchMonitor(OnlineContext& c, const char* program, const std::optional<std::string>& mode) {
+void LaunchMonitor(OnlineContext& c, const std::string& program, const std::optional<std::string>& mode) {
     if (!CheckModule(c)) return;
     // The module takes the monitor's own connection.
     c.Link.Disconnect();

@@ -37,7 +37,7 @@ bool AutoConfigure(OnlineContext& c);
 
 // Starts a monitor program from ProgramDir for the module at VeltIp, after identifying the module and
 // freeing it for the monitor's own connection. Whether the program started is not examined.
-void LaunchMonitor(OnlineContext& c, const char* program, const std::optional<std::string>& mode);
+void LaunchMonitor(OnlineContext& c, const std::string& program, const std::optional<std::string>& mode);
 
 // The five monitor commands; the BT module monitor acts on the model's SelItem.
 void RunMonitorCommand(OnlineContext& c, MonitorCommand command);
