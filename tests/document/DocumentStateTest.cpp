@@ -1,8 +1,8 @@
 #include "document/DocumentState.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,6 +12,7 @@
 #include "model/RackEditing.h"
 #include "support/ModelSamples.h"
 #include "support/ScriptedHost.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -32,7 +33,15 @@ class DocumentStateTest : public ::testing::Test {
     ~DocumentStateTest() override { model->SetListener(nullptr); }
 
     void WriteFile(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(PathFromUtf8(path), std::ios::binary) << text;
+    }
+    // The names in the test's folder, sorted.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+            names.push_back(Utf8FromPath(e.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
     }
     // A saved configuration with one rack, as a file on disk.
     std::string PlantFile(const std::string& name) {
@@ -171,23 +180,29 @@ TEST_F(DocumentStateTest, AnExistingEmptyFileIsAnEmptyConfigurationNotModified) 
     EXPECT_EQ("NoName - empty.VeltAbRioAdpt", doc.Title());
 }
 
+// A folder, and what else is no regular file on this system: a FIFO on POSIX, the reserved device
+// names (CON, NUL, COM1.txt, ...) on Windows.
 TEST_F(DocumentStateTest, AFileThatExistsButCannotBeReadIsLeftUntouched) {
     const std::string folder = dir.File("a-folder.VeltAbRioAdpt");
     std::filesystem::create_directory(folder);
-    const std::string fifo = dir.File("a-pipe.VeltAbRioAdpt");
-    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::vector<std::string> names = test::NonRegularNames(dir.Path());
+    ASSERT_FALSE(names.empty());
     const std::string current = PlantFile("current.VeltAbRioAdpt");
     ASSERT_TRUE(doc.OpenFile(current));
-    for (const std::string& path : {folder, fifo}) {
+    const auto entriesBefore = Entries();
+    names.insert(names.begin(), folder);
+    for (const std::string& path : names) {
         SCOPED_TRACE(path);
         host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
         EXPECT_FALSE(doc.OpenFile(path));
         EXPECT_EQ(0u, host.asked.back().Text.find("Failed to open document.\n" + path + ": "));
         // Nothing was created, emptied or replaced, and the open document is as it was.
-        EXPECT_TRUE(path == folder ? std::filesystem::is_directory(path) : std::filesystem::is_fifo(path));
+        EXPECT_FALSE(std::filesystem::is_regular_file(PathFromUtf8(path)));
         EXPECT_EQ(current, doc.PathName());
         EXPECT_NE(0, model->Cfg.RackTbl[12]);
     }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(entriesBefore, Entries());
     EXPECT_TRUE(host.Done());
 }
 

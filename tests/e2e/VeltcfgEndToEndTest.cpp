@@ -11,6 +11,7 @@
 
 #include "support/RunProcess.h"
 #include "support/SimProcess.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -19,7 +20,7 @@ namespace {
 struct Invocation {
     const char* Name;
     // Placeholders: {tmp} the test's folder, {data} the fixture folder, {examples} the examples
-    // folder, {port} the simulator's port.
+    // folder, {port} the simulator's port, {no-such-file} the system's text for a missing file.
     std::vector<std::string> Args;
     int Exit;
     std::string Out;  // exact stdout; "@name" compares with the fixture file of that name
@@ -49,7 +50,8 @@ class VeltcfgEndToEnd : public testing::TestWithParam<Invocation> {
             {"{tmp}", dir.Path().string()},
             {"{data}", std::string(VELT_TEST_DATA_DIR) + "/e2e"},
             {"{examples}", std::string(VELT_SOURCE_DIR) + "/examples"},
-            {"{port}", std::to_string(port)}};
+            {"{port}", std::to_string(port)},
+            {"{no-such-file}", test::NoSuchFileText()}};
         for (const auto& [key, value] : vars) {
             for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
                 text.replace(at, key.size(), value);
@@ -330,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"diff", kSmall, "{tmp}/none.VeltAbRioAdpt"},
                    2,
                    "",
-                   "veltcfg: cannot open '{tmp}/none.VeltAbRioAdpt': No such file or directory\n"},
+                   "veltcfg: cannot open '{tmp}/none.VeltAbRioAdpt': {no-such-file}\n"},
         Invocation{"DiffOfAFileThatDoesNotReadIsNotCompared",
                    {"diff", "{data}/bad-rack.VeltAbRioAdpt", kSmall},
                    2,
