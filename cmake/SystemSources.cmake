@@ -1,17 +1,17 @@
-# The platform layer implements each of its services once per system: Name_posix.cpp for POSIX and
-# Name_win.cpp for Win32. velt_system_sources(LIST) keeps the files of the system being built for.
+# Files that hold one system's implementation are named for it (Foo_posix.cpp, Foo_win.cpp); a glob
+# of sources keeps those of the system being built for and drops the others. VELT_SYSTEM names the
+# system for a file listed by hand (Foo_${VELT_SYSTEM}.cpp).
 if(WIN32)
   set(VELT_SYSTEM win)
 else()
   set(VELT_SYSTEM posix)
 endif()
 
-function(velt_system_sources list_var)
-  set(files ${${list_var}})
+function(velt_keep_system_sources var)
   if(WIN32)
-    list(FILTER files EXCLUDE REGEX "_posix\\.cpp$")
+    list(FILTER ${var} EXCLUDE REGEX "_posix\\.cpp$")
   else()
-    list(FILTER files EXCLUDE REGEX "_win\\.cpp$")
+    list(FILTER ${var} EXCLUDE REGEX "_win\\.cpp$")
   endif()
-  set(${list_var} ${files} PARENT_SCOPE)
+  set(${var} ${${var}} PARENT_SCOPE)
 endfunction()
