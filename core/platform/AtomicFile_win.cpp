@@ -44,6 +44,11 @@ ErrorText WriteFileAtomically(const std::string& path, std::string_view contents
     if (win::IsDeviceName(path)) return Failure(path, "cannot replace the file", win::kDeviceNameText);
     const auto target = win::Wide(path);
     if (!target) return Failure(path, "cannot create a temporary file", GetLastError());
+    // A read-only file is not replaced (the system's rule, asked for here so that it holds wherever
+    // the move itself would not check it).
+    const DWORD attributes = GetFileAttributesW(target->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+        return Failure(path, "cannot replace the file", ERROR_ACCESS_DENIED);
 
     // The temporary file must live in the target's folder: a move replaces atomically only within a volume.
     uint64_t state =

@@ -20,7 +20,8 @@ namespace {
 struct Invocation {
     const char* Name;
     // Placeholders: {tmp} the test's folder, {data} the fixture folder, {examples} the examples
-    // folder, {port} the simulator's port, {no-such-file} the system's text for a missing file.
+    // folder, {port} the simulator's port, {no-such-file} the system's text for a missing file,
+    // {control-character-folder} its text for a missing folder with a control character in its name.
     std::vector<std::string> Args;
     int Exit;
     std::string Out;  // exact stdout; "@name" compares with the fixture file of that name
@@ -51,7 +52,8 @@ class VeltcfgEndToEnd : public testing::TestWithParam<Invocation> {
             {"{data}", std::string(VELT_TEST_DATA_DIR) + "/e2e"},
             {"{examples}", std::string(VELT_SOURCE_DIR) + "/examples"},
             {"{port}", std::to_string(port)},
-            {"{no-such-file}", test::NoSuchFileText()}};
+            {"{no-such-file}", test::NoSuchFileText()},
+            {"{control-character-folder}", test::ControlCharacterFolderText()}};
         for (const auto& [key, value] : vars) {
             for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
                 text.replace(at, key.size(), value);
@@ -370,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"report", kSmall, "-o", "{tmp}/no\x1bwhere/report.html"},
             1,
             "",
-            "veltcfg: Unable to write '{tmp}/no\\x1bwhere/report.html': cannot create a temporary file (No "
-            "such file or directory)\n"}),
+            "veltcfg: Unable to write '{tmp}/no\\x1bwhere/report.html': cannot create a temporary file "
+            "({control-character-folder})\n"}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -83,11 +83,11 @@ TEST_F(VeltcfgFileNames, DeviceNamesAreNeitherReadNorWritten) {
 
 TEST_F(VeltcfgFileNames, AReadOnlyOutIsKeptWithTheSystemsReason) {
     if (auto reason = test::UnlessReadOnlyFilesAreKept()) GTEST_SKIP() << *reason;
-    const std::string out = dir.File("aliases.csv");
+    const std::string out = dir.File("plant.VeltAbRioAdpt");
     test::WriteWholeFile(out, "old\r\n");
     fs::permissions(out, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    const auto r = Run({"export-aliases", kSmall, "-o", out});
+    const auto r = Run({"automap", kSmall, "-o", out});
     fs::permissions(out, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_EQ(1, r.ExitCode);
     EXPECT_EQ(0u, r.Err.find("veltcfg: Unable to write '" + out + "': cannot replace the file (")) << r.Err;

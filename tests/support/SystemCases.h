@@ -20,6 +20,9 @@ bool IsWindows();
 
 // The system's text for a name that does not exist, as the program shows it.
 std::string NoSuchFileText();
+// Its text for a path through a folder that does not exist and whose name holds a control character
+// (a name Windows does not take at all).
+std::string ControlCharacterFolderText();
 
 // A file's permission bits (0640) are kept when the file is replaced.
 SkipReason UnlessPermissionBits();
@@ -33,6 +36,8 @@ SkipReason UnlessExclusiveOpen();
 SkipReason UnlessZombies();
 // A backslash separates the folders of a path (as "/" does).
 SkipReason UnlessBackslashSeparates();
+// A connection the peer resets is reported as a reset by the receive that finds it.
+SkipReason UnlessResetsReachTheReader();
 
 // Names in dir that exist but are no regular file and no folder: a FIFO made here on POSIX; on Windows
 // the reserved device names, with and without an extension and in other cases.

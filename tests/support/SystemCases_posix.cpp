@@ -17,6 +17,10 @@ std::string NoSuchFileText() {
     return std::strerror(ENOENT);
 }
 
+std::string ControlCharacterFolderText() {
+    return std::strerror(ENOENT);
+}
+
 SkipReason UnlessPermissionBits() {
     return std::nullopt;
 }
@@ -39,6 +43,10 @@ SkipReason UnlessZombies() {
 
 SkipReason UnlessBackslashSeparates() {
     return "POSIX: a backslash is a character of a file name";
+}
+
+SkipReason UnlessResetsReachTheReader() {
+    return std::nullopt;
 }
 
 std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {

@@ -26,6 +26,10 @@ std::string NoSuchFileText() {
     return win::SystemMessage(ERROR_FILE_NOT_FOUND);
 }
 
+std::string ControlCharacterFolderText() {
+    return win::SystemMessage(ERROR_INVALID_NAME);
+}
+
 SkipReason UnlessPermissionBits() {
     return "Windows: files carry a read-only flag and access lists, no permission bits";
 }
@@ -47,6 +51,15 @@ SkipReason UnlessZombies() {
 }
 
 SkipReason UnlessBackslashSeparates() {
+    return std::nullopt;
+}
+
+// Windows does; Wine (8.0), which these tests run under on Linux, hands the reset to WSAPoll as an
+// error and to recv as an orderly end (0 bytes, no error).
+SkipReason UnlessResetsReachTheReader() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr)
+        return "Wine: recv reports a reset connection as closed in order, without WSAECONNRESET";
     return std::nullopt;
 }
 

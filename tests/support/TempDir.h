@@ -1,14 +1,16 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <istream>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
 #include "platform/PathNames.h"
+#include "platform/RegularFile.h"
 
 namespace velt::test {
 
@@ -52,11 +54,17 @@ class TempDir {
     std::filesystem::path path_;
 };
 
+// Read as the program reads files: on Windows also while another program is just done moving the file
+// into place (the mover's handle may still be open for a moment), which a plain stream would refuse.
 inline std::string ReadWholeFile(const std::string& path) {
-    std::ifstream in(PathFromUtf8(path), std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    RegularFileReader file;
+    if (!file.Open(path)) return std::string();
+    std::istream in(&file);
+    std::string all;
+    std::array<char, 4096> chunk;
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
+        all.append(chunk.data(), static_cast<size_t>(in.gcount()));
+    return all;
 }
 
 inline void WriteWholeFile(const std::string& path, const std::string& contents) {

@@ -70,7 +70,8 @@ int main(int argc, char** argv) {
     std::ofstream log;
     SimServer server(sim);
     if (!cl.LogPath.empty()) {
-        log.open(velt::PathFromUtf8(cl.LogPath), std::ios::app);
+        // Binary: lines end in "\n" on every system.
+        log.open(velt::PathFromUtf8(cl.LogPath), std::ios::app | std::ios::binary);
         if (!log) {
             std::cerr << "velt-module-sim: cannot open log file '" << cl.LogPath << "'\n";
             return 1;
