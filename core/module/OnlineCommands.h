@@ -5,6 +5,7 @@
 
 #include "module/MonitorLauncher.h"
 #include "module/OnlineContext.h"
+#include "platform/DetachedProcess.h"
 
 namespace velt {
 
@@ -36,10 +37,12 @@ bool ReadModuleConfig(OnlineContext& c, RioModel& into);
 bool AutoConfigure(OnlineContext& c);
 
 // Starts a monitor program from ProgramDir for the module at VeltIp, after identifying the module and
-// freeing it for the monitor's own connection. Whether the program started is not examined.
-void LaunchMonitor(OnlineContext& c, const std::string& program, const std::optional<std::string>& mode);
+// freeing it for the monitor's own connection. A program that does not start is not reported to the
+// user; the caller gets the started program's process id, or nothing when none was started.
+std::optional<ProcessId> LaunchMonitor(OnlineContext& c, const std::string& program,
+                                       const std::optional<std::string>& mode);
 
-// The five monitor commands; the BT module monitor acts on the model's SelItem.
-void RunMonitorCommand(OnlineContext& c, MonitorCommand command);
+// The five monitor commands; the BT module monitor acts on the model's SelItem. Returns as LaunchMonitor.
+std::optional<ProcessId> RunMonitorCommand(OnlineContext& c, MonitorCommand command);
 
 }  // namespace velt

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -11,6 +10,7 @@
 #include "files/ConfigWriter.h"
 #include "model/RackEditing.h"
 #include "support/ModelSamples.h"
+#include "support/RunProcess.h"
 #include "support/ScriptedHost.h"
 #include "support/SystemCases.h"
 #include "support/TempDir.h"
@@ -34,14 +34,6 @@ class DocumentStateTest : public ::testing::Test {
 
     void WriteFile(const std::string& path, const std::string& text) {
         std::ofstream(PathFromUtf8(path), std::ios::binary) << text;
-    }
-    // The names in the test's folder, sorted.
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> names;
-        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
-            names.push_back(Utf8FromPath(e.path().filename()));
-        std::sort(names.begin(), names.end());
-        return names;
     }
     // A saved configuration with one rack, as a file on disk.
     std::string PlantFile(const std::string& name) {
@@ -189,7 +181,7 @@ TEST_F(DocumentStateTest, AFileThatExistsButCannotBeReadIsLeftUntouched) {
     ASSERT_FALSE(names.empty());
     const std::string current = PlantFile("current.VeltAbRioAdpt");
     ASSERT_TRUE(doc.OpenFile(current));
-    const auto entriesBefore = Entries();
+    const auto entriesBefore = dir.Names();
     names.insert(names.begin(), folder);
     for (const std::string& path : names) {
         SCOPED_TRACE(path);
@@ -202,7 +194,7 @@ TEST_F(DocumentStateTest, AFileThatExistsButCannotBeReadIsLeftUntouched) {
         EXPECT_NE(0, model->Cfg.RackTbl[12]);
     }
     EXPECT_TRUE(std::filesystem::is_directory(folder));
-    EXPECT_EQ(entriesBefore, Entries());
+    EXPECT_EQ(entriesBefore, dir.Names());
     EXPECT_TRUE(host.Done());
 }
 
@@ -235,6 +227,29 @@ TEST_F(DocumentStateTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ("NoName - plant.VeltAbRioAdpt *", doc.Title());
     EXPECT_EQ(before, ReadWholeFile(path));
+
+    // File > Save onto the document's own file, failing part-way: files may not grow that far.
+    ASSERT_FALSE(AddRack(*model, 5, 0, 3, false));
+    ASSERT_NE(before, WriteConfig(*model));
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    const test::ChildRun run = test::RunWithFileSizeLimit(before.size() / 2, [this] {
+        const bool saved = doc.OnSave();
+        std::string report = std::string("saved: ") + (saved ? "yes" : "no") + "\n";
+        report += std::string("modified: ") + (doc.IsModified() ? "yes" : "no") + "\n";
+        report += "title: " + doc.Title() + "\n";
+        report += "messages: " + std::to_string(host.asked.size()) + "\n";
+        return report + host.asked.back().Caption + ": " + host.asked.back().Text;
+    });
+    if (run.Unsupported) GTEST_SKIP() << run.Problem;
+    ASSERT_TRUE(run.Ran) << run.Problem;
+    const std::string expected =
+        "saved: no\nmodified: yes\ntitle: NoName - plant.VeltAbRioAdpt *\nmessages: 2\n"
+        "VeltAbRioCfgAdpt: Failed to save document.\nUnable to write '" +
+        path + "'";
+    EXPECT_EQ(expected, run.Report.substr(0, expected.size())) << run.Report;
+    EXPECT_EQ(before, ReadWholeFile(path)) << "the document's file is damaged";
+    EXPECT_EQ(std::vector<std::string>{"plant.VeltAbRioAdpt"}, dir.Names())
+        << "a temporary file stayed behind";
 }
 
 TEST_F(DocumentStateTest, RecentFilesMostRecentFirstAtMostTen) {

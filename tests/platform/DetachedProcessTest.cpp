@@ -12,6 +12,7 @@
 namespace velt {
 namespace {
 
+using test::ProcessIsGone;
 using test::ReadLines;
 using test::TempDir;
 

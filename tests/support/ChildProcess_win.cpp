@@ -7,6 +7,7 @@
 #include "platform/DetachedProcess.h"
 #include "platform/PathNames.h"
 #include "support/ChildProcess.h"
+#include "support/RunProcess.h"
 
 namespace velt::test {
 namespace {
@@ -150,6 +151,13 @@ int ChildProcess::Wait() {
         impl_->exitCode = impl_->killed ? -1 : static_cast<int>(code);
     }
     return impl_->exitCode;
+}
+
+ChildRun RunWithFileSizeLimit(uint64_t /*limitBytes*/, const std::function<std::string()>& /*work*/) {
+    ChildRun run;
+    run.Unsupported = true;
+    run.Problem = "Windows: no copy of a running process (fork) and no limit on the size of its files";
+    return run;
 }
 
 }  // namespace velt::test

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt::test {

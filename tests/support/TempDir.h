@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/PathNames.h"
 #include "platform/RegularFile.h"
@@ -48,6 +50,14 @@ class TempDir {
     // The path of a name (UTF-8) in the folder, as the program holds paths (UTF-8).
     [[nodiscard]] std::string File(const std::string& name) const {
         return Utf8FromPath(path_ / PathFromUtf8(name));
+    }
+    // The names of what the folder holds, sorted: shows a file left behind.
+    [[nodiscard]] std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(Utf8FromPath(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
   private:
