@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <condition_variable>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Cli.h"
@@ -111,6 +116,54 @@ TEST_F(PlantCliThreads, ReportIsWritten) {
     EXPECT_EQ(0, run.Exit) << run.Err;
     EXPECT_EQ("", run.Out);
     EXPECT_NE(std::string::npos, test::ReadWholeFile(out).find("<td class=\"state\">same</td>"));
+}
+
+// A simulator's request log that a test can wait on: it tells when a request has reached the module.
+class RequestWatch : public std::streambuf {
+  public:
+    void WaitFor(const std::string& text) {
+        std::unique_lock lock(mutex_);
+        seen_.wait(lock, [&] { return text_.find(text) != std::string::npos; });
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        {
+            std::lock_guard lock(mutex_);
+            text_ += traits_type::to_char_type(c);
+        }
+        seen_.notify_all();
+        return c;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable seen_;
+    std::string text_;
+};
+
+// Ctrl+C while a module is silent: the wait ends at once, the finished module and the stopped one
+// are shown, the summary says what was not done, and the exit code is 2.
+TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
+    AddModule("A", *approved);
+    AddSilentModule("SILENT", *approved);
+    Start();
+    RequestWatch watch;
+    std::ostream log(&watch);
+    threads[1]->Server().SetLog(&log);
+
+    Run run{};
+    // One job: SILENT starts after A has finished. The handler is in place before any module starts.
+    std::thread veltcfg([&] { run = Veltcfg({"plant", "check", inventoryPath, "--jobs", "1"}); });
+    watch.WaitFor("Identify");
+    raise(SIGINT);
+    veltcfg.join();
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ("A       " + Address(0) + "  same\n" + "SILENT  " + Address(1) +
+                  "  stopped\n2 modules: 1 same, 1 stopped before the end\n",
+              run.Out);
+    EXPECT_EQ("veltcfg: stopped by Ctrl+C; 1 module not done\n", run.Err);
 }
 
 // Wrong usage and an inventory that does not read: the message, nothing checked.
