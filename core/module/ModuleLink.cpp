@@ -1,15 +1,6 @@
 #include "module/ModuleLink.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <random>
 
@@ -22,8 +13,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kClosedText = "VELT TCP Connection Closed Unexpectedly";
 constexpr const char* kTimeoutText = "VELT Command Timeout";
-constexpr unsigned kWsaInvalidArgument = 10022;
-constexpr unsigned kWsaAddressNotAvailable = 10049;
 
 int MillisecondsLeft(Clock::time_point deadline) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -32,28 +21,23 @@ int MillisecondsLeft(Clock::time_point deadline) {
 }
 
 // What WaitFor returns when the wait was cancelled.
-constexpr short kWaitCancelled = -1;
+constexpr int kWaitCancelled = -1;
 
 // Waits until the socket shows one of events, the deadline passes or cancel is raised. Returns the
 // events seen, 0 on timeout, kWaitCancelled on a cancel.
-short WaitFor(int fd, short events, Clock::time_point deadline, const CancelSignal* cancel) {
-    for (;;) {
-        if (cancel && cancel->IsRaised()) return kWaitCancelled;
-        pollfd p[2] = {{fd, events, 0}, {cancel ? cancel->Fd() : -1, POLLIN, 0}};
-        const int rc = poll(p, 2, MillisecondsLeft(deadline));
-        if (cancel && cancel->IsRaised()) return kWaitCancelled;
-        if (rc > 0) return p[0].revents;
-        if (rc == 0) return 0;
-        if (errno != EINTR) return POLLERR;
-    }
-}
-
-bool ConnectUnderWay(int err) {
-    return err == EINPROGRESS || err == EALREADY || err == EAGAIN || err == EWOULDBLOCK || err == EINTR;
+int WaitFor(const Socket& socket, unsigned events, Clock::time_point deadline, const CancelSignal* cancel) {
+    if (cancel && cancel->IsRaised()) return kWaitCancelled;
+    SocketWait waits[2] = {{socket.Native(), events, 0},
+                           {cancel ? cancel->WaitHandle() : kNoSocket, kCanRead, 0}};
+    const int rc = WaitForSockets(waits, MillisecondsLeft(deadline));
+    if (cancel && cancel->IsRaised()) return kWaitCancelled;
+    if (rc > 0) return static_cast<int>(waits[0].Seen);
+    if (rc == 0) return 0;
+    return kSocketError;
 }
 
 std::string ConnectErrorText(unsigned wsa) {
-    if (wsa == kWsaInvalidArgument) return "Unable to Connect to VELT Module (Check IP Configuration)";
+    if (wsa == kSocketInvalidArgument) return "Unable to Connect to VELT Module (Check IP Configuration)";
     return Format("TCP Connect Error=%s (%u)\r\n", ModuleLink::SocketErrorText(wsa).c_str(), wsa);
 }
 
@@ -73,8 +57,7 @@ ModuleLink::~ModuleLink() {
 }
 
 void ModuleLink::CloseSocket() {
-    if (socket_ >= 0) close(socket_);
-    socket_ = -1;
+    socket_.Close();
 }
 
 void ModuleLink::Disconnect() {
@@ -83,11 +66,10 @@ void ModuleLink::Disconnect() {
     identity_.fill(0);
 }
 
-void ModuleLink::Adopt(int socket, uint32_t address) {
+void ModuleLink::Adopt(NativeSocket socket, uint32_t address) {
     Disconnect();
-    const int flags = fcntl(socket, F_GETFL);
-    if (flags >= 0) fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-    socket_ = socket;
+    socket_ = Socket(socket);
+    SetNonBlocking(socket_);
     connectedIp_ = address;
 }
 
@@ -96,73 +78,61 @@ ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {
     const auto start = Clock::now();
 
     // Windows Sockets refuses the any-address as a destination; Linux would quietly reach this host.
-    if (address == 0) return ConnectErrorText(kWsaAddressNotAvailable);
+    if (address == 0) return ConnectErrorText(kSocketAddressNotAvailable);
 
-    socket_ = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (socket_ < 0) return ConnectErrorText(SocketErrorFromErrno(errno));
-    const int one = 1;
-    setsockopt(socket_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-
-    sockaddr_in peer{};
-    peer.sin_family = AF_INET;
-    peer.sin_port = htons(port_);
-    peer.sin_addr.s_addr = htonl(address);
+    if (const unsigned err = OpenTcpSocket(socket_)) return ConnectErrorText(err);
 
     const int attemptMs = std::max(1, timeouts_.ConnectAttemptMs);
     const int attempts = std::max(1, (budgetMs + attemptMs - 1) / attemptMs);
-    int err = 0;
-    if (connect(socket_, reinterpret_cast<const sockaddr*>(&peer), sizeof peer) != 0) err = errno;
+    IoOutcome attempt = StartConnect(socket_, address, port_);
     unsigned lastError = 0;
-    for (int attempt = 1;; ++attempt) {
-        if (err == 0 || err == EISCONN) {
+    for (int n = 1;; ++n) {
+        if (attempt.Status == IoStatus::Done) {
             connectedIp_ = address;
             return std::nullopt;
         }
-        if (!ConnectUnderWay(err)) {
+        if (attempt.Status != IoStatus::WouldBlock) {
             CloseSocket();
-            return ConnectErrorText(SocketErrorFromErrno(err));
+            return ConnectErrorText(attempt.Error);
         }
-        lastError = SocketErrorFromErrno(err);
-        const short seen =
-            WaitFor(socket_, POLLOUT, start + std::chrono::milliseconds(attempt * attemptMs), cancel_);
+        lastError = attempt.Error;
+        const int seen =
+            WaitFor(socket_, kCanWrite, start + std::chrono::milliseconds(n * attemptMs), cancel_);
         if (seen == kWaitCancelled) {
             CloseSocket();
             return std::string(kCancelledText);
         }
-        if (seen != 0) {
-            int soError = 0;
-            socklen_t len = sizeof soError;
-            if (getsockopt(socket_, SOL_SOCKET, SO_ERROR, &soError, &len) != 0) soError = errno;
-            err = soError;
+        // An attempt that has failed is reported by the socket's error, also where the wait saw nothing.
+        if (const unsigned err = PendingConnectError(socket_)) {
+            attempt = {IoStatus::Failed, 0, err};
             continue;
         }
-        if (attempt >= attempts) break;
+        if (seen != 0) {
+            attempt = StartConnect(socket_, address, port_);
+            continue;
+        }
+        if (n >= attempts) break;
         // A repeated attempt on a connection that is still under way.
-        err = EALREADY;
+        attempt = {IoStatus::WouldBlock, 0, kSocketAlreadyInProgress};
     }
     CloseSocket();
     return Format("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(lastError).c_str(), lastError);
 }
 
 ModuleLink::PeerState ModuleLink::DiscardStrayBytes(std::chrono::steady_clock::time_point deadline) {
-    if (socket_ < 0) return PeerState::Closed;
+    if (!socket_.IsOpen()) return PeerState::Closed;
     for (;;) {
-        pollfd p{socket_, POLLIN | POLLRDHUP, 0};
-        const int rc = poll(&p, 1, 0);
+        SocketWait wait{socket_.Native(), kCanRead, 0};
+        const int rc = WaitForSockets({&wait, 1}, 0);
         if (rc == 0) return PeerState::Quiet;
-        if (rc < 0) {
-            if (errno == EINTR) continue;
-            return PeerState::Closed;
-        }
-        if ((p.revents & (POLLERR | POLLHUP | POLLRDHUP | POLLNVAL)) != 0) return PeerState::Closed;
+        if (rc < 0 || (wait.Seen & (kHangUp | kSocketError)) != 0) return PeerState::Closed;
         // Bytes nobody waits for (the rest of a response that came too late): they belong to no request.
         // A peer that streams without pause would keep this loop going; the request's budget ends it.
         if (Clock::now() >= deadline) return PeerState::Streaming;
         std::array<uint8_t, 4096> scratch;
-        const ssize_t n = recv(socket_, scratch.data(), scratch.size(), MSG_DONTWAIT);
-        if (n > 0) continue;
-        if (n == 0) return PeerState::Closed;
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return PeerState::Quiet;
+        const IoOutcome got = ReceiveSome(socket_, scratch);
+        if (got.Status == IoStatus::Done) continue;
+        if (got.Status == IoStatus::WouldBlock) return PeerState::Quiet;
         return PeerState::Closed;
     }
 }
@@ -187,8 +157,8 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
 
     const auto payloadLen = GetLe16(request, kZmrLenOffset);
     if (!payloadLen || request.size() < kZmrHeaderSize || *payloadLen > request.size() - kZmrHeaderSize)
-        return Format("VELT Command Send Error '%s' (%u)", SocketErrorText(kWsaInvalidArgument).c_str(),
-                      kWsaInvalidArgument);
+        return Format("VELT Command Send Error '%s' (%u)", SocketErrorText(kSocketInvalidArgument).c_str(),
+                      kSocketInvalidArgument);
     const size_t requestLen = *payloadLen + kZmrHeaderSize;
     seqNo_ = static_cast<uint16_t>(seqNo_ + 1);
     PutLe16(request, kZmrLenOffset, static_cast<uint16_t>(requestLen));
@@ -198,15 +168,13 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
     PutLe16(request, kZmrStatusOffset, 0);
 
     for (size_t sent = 0; sent < requestLen;) {
-        const ssize_t n = send(socket_, request.data() + sent, requestLen - sent, MSG_NOSIGNAL);
-        if (n > 0) {
-            sent += static_cast<size_t>(n);
+        const IoOutcome put = SendSome(socket_, request.subspan(sent, requestLen - sent));
+        if (put.Status == IoStatus::Done) {
+            sent += put.Bytes;
             continue;
         }
-        const int err = n < 0 ? errno : EPIPE;
-        if (err == EINTR) continue;
-        if (err == EAGAIN || err == EWOULDBLOCK) {
-            const short seen = WaitFor(socket_, POLLOUT, deadline, cancel_);
+        if (put.Status == IoStatus::WouldBlock) {
+            const int seen = WaitFor(socket_, kCanWrite, deadline, cancel_);
             if (seen == kWaitCancelled) {
                 Disconnect();
                 return std::string(kCancelledText);
@@ -215,8 +183,7 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
             continue;
         }
         connectedIp_ = 0;
-        const unsigned wsa = SocketErrorFromErrno(err);
-        return Format("VELT Command Send Error '%s' (%u)", SocketErrorText(wsa).c_str(), wsa);
+        return Format("VELT Command Send Error '%s' (%u)", SocketErrorText(put.Error).c_str(), put.Error);
     }
 
     std::fill(response.begin(), response.end(), uint8_t{0});
@@ -233,25 +200,24 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
             if (*len > response.size() || received > *len) return kTimeoutText;
         }
         if (received == response.size()) return kTimeoutText;
-        const short seen = WaitFor(socket_, POLLIN, deadline, cancel_);
+        const int seen = WaitFor(socket_, kCanRead, deadline, cancel_);
         if (seen == kWaitCancelled) {
             Disconnect();
             return std::string(kCancelledText);
         }
         if (seen == 0) return kTimeoutText;
-        const ssize_t n = recv(socket_, response.data() + received, response.size() - received, MSG_DONTWAIT);
-        if (n > 0) {
-            received += static_cast<size_t>(n);
+        const IoOutcome got = ReceiveSome(socket_, response.subspan(received));
+        if (got.Status == IoStatus::Done) {
+            received += got.Bytes;
             continue;
         }
-        if (n == 0) {
+        if (got.Status == IoStatus::Closed) {
             Disconnect();
             return kClosedText;
         }
-        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) continue;
+        if (got.Status == IoStatus::WouldBlock) continue;
         connectedIp_ = 0;
-        const unsigned wsa = SocketErrorFromErrno(errno);
-        return Format("TCP Receive Error '%s' (%u)", SocketErrorText(wsa).c_str(), wsa);
+        return Format("TCP Receive Error '%s' (%u)", SocketErrorText(got.Error).c_str(), got.Error);
     }
 }
 

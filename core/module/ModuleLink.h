@@ -10,6 +10,7 @@
 #include "module/ZmrAppCmd.h"
 #include "platform/CancelSignal.h"
 #include "platform/ErrorText.h"
+#include "platform/Socket.h"
 
 namespace velt {
 
@@ -25,7 +26,7 @@ struct LinkTimeouts {
 };
 
 // The one TCP connection to the module: a request goes out, the single response is awaited before the
-// next request. Non-blocking socket; every wait is a poll() against a deadline, so a response that is
+// next request. Non-blocking socket; every wait is a WaitForSockets against a deadline, so a response that is
 // there in 1 ms completes in 1 ms. Failures come back as the message to show; the link never throws.
 class ModuleLink {
   public:
@@ -41,7 +42,7 @@ class ModuleLink {
     void Disconnect();
     // Takes socket, already connected to a module (one end of a socket pair in the protocol fuzzers),
     // as the connection to address, in place of Connect. The link owns and closes it.
-    void Adopt(int socket, uint32_t address);
+    void Adopt(NativeSocket socket, uint32_t address);
 
     // Sends request (the header followed by the payload; the caller sets the header's Len to the
     // payload length and its Cmd) after completing its header, and receives the whole response into
@@ -56,8 +57,6 @@ class ModuleLink {
     static std::string StatusText(uint16_t status);
     // The text of a Windows Sockets error number.
     static std::string SocketErrorText(unsigned error);
-    // The Windows Sockets number that means what the POSIX errno means.
-    static unsigned SocketErrorFromErrno(int err);
     // Sum of the little-endian 32-bit words of bytes, wrapping at 2^32 (the image check).
     static uint32_t WordSum(std::span<const uint8_t> bytes);
 
@@ -79,7 +78,7 @@ class ModuleLink {
 
     IdentityBlock identity_{};
     uint32_t connectedIp_ = 0;
-    int socket_ = -1;
+    Socket socket_;
     uint16_t seqNo_ = 0;
     uint16_t port_;
     LinkTimeouts timeouts_;

@@ -1,6 +1,3 @@
-#include <cerrno>
-#include <utility>
-
 #include "module/ModuleLink.h"
 #include "platform/Format.h"
 #include "platform/LittleEndian.h"
@@ -60,51 +57,6 @@ constexpr NumberedText kSocketErrors[] = {
     {11004, "Valid name, no data record of requested type"},
 };
 
-// POSIX conditions and the Windows Sockets numbers of the same meaning.
-constexpr std::pair<int, unsigned> kErrnoToSocketError[] = {
-    {EINTR, 10004},
-    {EBADF, 10009},
-    {EACCES, 10013},
-    {EFAULT, 10014},
-    {EINVAL, 10022},
-    {EMFILE, 10024},
-    {ENFILE, 10024},
-    {EAGAIN, 10035},
-    {EINPROGRESS, 10036},
-    {EALREADY, 10037},
-    {ENOTSOCK, 10038},
-    {EDESTADDRREQ, 10039},
-    {EMSGSIZE, 10040},
-    {EPROTOTYPE, 10041},
-    {ENOPROTOOPT, 10042},
-    {EPROTONOSUPPORT, 10043},
-    {ESOCKTNOSUPPORT, 10044},
-    {EOPNOTSUPP, 10045},
-    {EPFNOSUPPORT, 10046},
-    {EAFNOSUPPORT, 10047},
-    {EADDRINUSE, 10048},
-    {EADDRNOTAVAIL, 10049},
-    {ENETDOWN, 10050},
-    {ENETUNREACH, 10051},
-    {ENETRESET, 10052},
-    {ECONNABORTED, 10053},
-    {ECONNRESET, 10054},
-    // A send on a connection the module has dropped: the peer reset it, our side never shut down.
-    {EPIPE, 10054},
-    {ENOBUFS, 10055},
-    {ENOMEM, 10055},
-    {EISCONN, 10056},
-    {ENOTCONN, 10057},
-    {ESHUTDOWN, 10058},
-    {ETOOMANYREFS, 10059},
-    {ETIMEDOUT, 10060},
-    {ECONNREFUSED, 10061},
-    {ELOOP, 10062},
-    {ENAMETOOLONG, 10063},
-    {EHOSTDOWN, 10064},
-    {EHOSTUNREACH, 10065},
-};
-
 }  // namespace
 
 std::string ModuleLink::StatusText(uint16_t status) {
@@ -130,14 +82,6 @@ std::string ModuleLink::SocketErrorText(unsigned error) {
     for (const auto& e : kSocketErrors)
         if (e.Number == error) return e.Text;
     return Format("Unknown Socket Error %d", static_cast<int>(error));
-}
-
-unsigned ModuleLink::SocketErrorFromErrno(int err) {
-    if (err == EWOULDBLOCK) err = EAGAIN;
-    for (const auto& [posix, wsa] : kErrnoToSocketError)
-        if (posix == err) return wsa;
-    // No Windows Sockets counterpart: the number itself reaches the "Unknown Socket Error" text.
-    return static_cast<unsigned>(err);
 }
 
 uint32_t ModuleLink::WordSum(std::span<const uint8_t> bytes) {

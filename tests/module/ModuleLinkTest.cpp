@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <cstring>
 #include <set>
 
@@ -53,31 +52,6 @@ TEST(ModuleLinkTexts, SocketErrors) {
     for (const auto& [number, text] : cases) EXPECT_EQ(text, ModuleLink::SocketErrorText(number)) << number;
 }
 
-TEST(ModuleLinkTexts, PosixErrorsMapByMeaning) {
-    const std::vector<std::pair<int, unsigned>> cases = {
-        {ECONNREFUSED, 10061},
-        {ETIMEDOUT, 10060},
-        {ECONNRESET, 10054},
-        {EPIPE, 10054},
-        {EAGAIN, 10035},
-        {EWOULDBLOCK, 10035},
-        {EINPROGRESS, 10036},
-        {EALREADY, 10037},
-        {EINVAL, 10022},
-        {EISCONN, 10056},
-        {ENOTCONN, 10057},
-        {EHOSTUNREACH, 10065},
-        {ENETUNREACH, 10051},
-        {EADDRINUSE, 10048},
-        {EADDRNOTAVAIL, 10049},
-        {EMFILE, 10024},
-        {ECONNABORTED, 10053},
-        {EACCES, 10013},
-        {EIO, static_cast<unsigned>(EIO)},
-    };
-    for (const auto& [err, wsa] : cases) EXPECT_EQ(wsa, ModuleLink::SocketErrorFromErrno(err)) << err;
-}
-
 TEST(ModuleLinkTexts, WordSumAddsLittleEndianWordsAndIgnoresTheRest) {
     const std::vector<uint8_t> bytes = {0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF,
                                         0xFF, 0x02, 0x00, 0x00, 0x00, 0x77};
@@ -126,10 +100,10 @@ TEST(ModuleLinkExchange, NotConnectedGivesClosedMessage) {
 // request's deadline, so such a peer cannot hold the tool. The first exchange leaves the stream
 // running, so the second one certainly starts with bytes waiting.
 TEST(ModuleLinkExchange, PeerStreamingWithoutPauseCannotHoldARequest) {
-    test::FakePeer peer([](int fd) {
+    test::FakePeer peer([](const Socket& connection) {
         // Large blocks keep bytes waiting whenever the link looks (it discards a few KB per call).
         const std::vector<uint8_t> junk(1 << 20, 0x5A);
-        while (send(fd, junk.data(), junk.size(), MSG_NOSIGNAL) > 0) {
+        while (test::FakePeer::Send(connection, junk)) {
         }
     });
     ModuleLink link(peer.Port(), {.ResponseMs = 50});

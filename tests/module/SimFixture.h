@@ -7,10 +7,9 @@
 #include "ModuleSim.h"
 #include "SimServer.h"
 #include "module/ModuleLink.h"
+#include "support/LoopbackPorts.h"
 
 namespace velt::test {
-
-inline constexpr uint32_t kLoopback = 0x7F000001;  // 127.0.0.1
 
 // A simulator on a thread of the test, on a free loopback port, and a link to it. The faults and
 // timeouts are set before Start().

@@ -1,34 +1,28 @@
 #pragma once
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <cstdint>
 
+#include "platform/Socket.h"
+
 namespace velt::test {
+
+inline constexpr uint32_t kLoopback = 0x7F000001;  // 127.0.0.1
 
 // A loopback socket bound to a free port that is not listening: connecting to it is refused.
 // The port stays reserved for as long as the socket lives.
 class ClosedPort {
   public:
     ClosedPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t len = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-        port_ = ntohs(addr.sin_port);
+        BindTcp(socket_, kLoopback, 0, -1);
+        port_ = LocalPort(socket_);
     }
-    virtual ~ClosedPort() { close(fd_); }
+    virtual ~ClosedPort() = default;
     ClosedPort(const ClosedPort&) = delete;
     ClosedPort& operator=(const ClosedPort&) = delete;
     [[nodiscard]] uint16_t Port() const { return port_; }
 
   protected:
-    int fd_;
+    Socket socket_;
     uint16_t port_;
 };
 
@@ -36,19 +30,20 @@ class ClosedPort {
 class FullBacklog : public ClosedPort {
   public:
     FullBacklog() {
-        listen(fd_, 0);
-        // The queue of a listener with backlog 0 takes one connection; this one fills it.
-        filler_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port_);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connect(filler_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+        // Listening with backlog 0 on the bound socket: the queue takes one connection; this one fills it.
+        Socket listener;
+        BindTcp(listener, kLoopback, 0, 0);
+        port_ = LocalPort(listener);
+        socket_ = std::move(listener);
+        if (OpenTcpSocket(filler_) == 0) StartConnect(filler_, kLoopback, port_);
+        // The filler's connection completes in the kernel's queue; wait for it so the queue is full
+        // before a test connects.
+        SocketWait wait{filler_.Native(), kCanWrite, 0};
+        WaitForSockets({&wait, 1}, 1000);
     }
-    ~FullBacklog() override { close(filler_); }
 
   private:
-    int filler_;
+    Socket filler_;
 };
 
 }  // namespace velt::test

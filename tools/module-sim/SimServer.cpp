@@ -1,65 +1,47 @@
 #include "SimServer.h"
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
-#include <cstring>
 #include <ostream>
 #include <stdexcept>
 
 #include "RandomFaults.h"
+#include "module/Ipv4Address.h"
+#include "module/ModuleLink.h"
 #include "platform/Format.h"
 #include "platform/LittleEndian.h"
 
 namespace velt::sim {
 
-SimServer::SimServer(ModuleSim& sim) : sim_(sim) {
-    if (pipe2(stopPipe_, O_CLOEXEC | O_NONBLOCK) != 0) stopPipe_[0] = stopPipe_[1] = -1;
-}
+SimServer::SimServer(ModuleSim& sim) : sim_(sim) {}
 
-SimServer::~SimServer() {
-    if (listenFd_ >= 0) close(listenFd_);
-    for (int fd : stopPipe_)
-        if (fd >= 0) close(fd);
-}
+SimServer::~SimServer() = default;
 
 ErrorText SimServer::Listen(const std::string& address, uint16_t port) {
-    if (stopPipe_[0] < 0) return Format("cannot create the stop pipe: %s", std::strerror(errno));
-    sockaddr_in local{};
-    local.sin_family = AF_INET;
-    local.sin_port = htons(port);
-    if (inet_pton(AF_INET, address.c_str(), &local.sin_addr) != 1)
-        return Format("invalid address '%s'", address.c_str());
-    listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (listenFd_ < 0) return Format("socket: %s", std::strerror(errno));
-    const int one = 1;
-    setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    if (bind(listenFd_, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0 ||
-        listen(listenFd_, 8) != 0)
-        return Format("cannot listen on %s:%u: %s", address.c_str(), unsigned{port}, std::strerror(errno));
-    socklen_t len = sizeof local;
-    getsockname(listenFd_, reinterpret_cast<sockaddr*>(&local), &len);
-    port_ = ntohs(local.sin_port);
+    if (stop_.WaitHandle() == kNoSocket) return std::string("cannot create the stop signal");
+    const auto ip = ParseIpv4(address);
+    if (!ip) return Format("invalid address '%s'", address.c_str());
+    if (const unsigned err = BindTcp(listener_, *ip, port, 8))
+        return Format("cannot listen on %s:%u: %s", address.c_str(), unsigned{port},
+                      ModuleLink::SocketErrorText(err).c_str());
+    port_ = LocalPort(listener_);
     return std::nullopt;
 }
 
 void SimServer::Stop() {
-    if (stopPipe_[1] >= 0) {
-        const char byte = 's';
-        [[maybe_unused]] const ssize_t n = write(stopPipe_[1], &byte, 1);
-    }
+    stop_.Raise();
 }
 
 bool SimServer::Stopping() const {
-    pollfd p{stopPipe_[0], POLLIN, 0};
-    return poll(&p, 1, 0) > 0;
+    return stop_.IsRaised();
+}
+
+bool SimServer::WaitOrStop(const Socket& socket, unsigned events) {
+    for (;;) {
+        SocketWait waits[2] = {{socket.Native(), events, 0}, {stop_.WaitHandle(), kCanRead, 0}};
+        const int rc = WaitForSockets(waits, -1);
+        if (rc < 0 || waits[1].Seen != 0 || Stopping()) return false;
+        if (rc > 0) return true;
+    }
 }
 
 void SimServer::Log(const std::string& line) {
@@ -79,16 +61,11 @@ int SimServer::AcceptedConnections() {
 }
 
 void SimServer::Run() {
-    if (listenFd_ < 0) return;
+    if (!listener_.IsOpen()) return;
     for (;;) {
-        std::array<pollfd, 2> fds{{{listenFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            return;
-        }
-        if (fds[1].revents != 0) return;
-        const int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) continue;
+        if (!WaitOrStop(listener_, kCanRead)) return;
+        Socket client;
+        if (AcceptConnection(listener_, client).Status != IoStatus::Done) continue;
         {
             std::lock_guard lock(mutex_);
             if (randomFaultSeed_) {
@@ -100,10 +77,8 @@ void SimServer::Run() {
             }
             ++acceptedConnections_;
         }
-        const int one = 1;
-        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ServeClient(fd);
-        close(fd);
+        ServeClient(client);
+        client.Close();
         {
             std::lock_guard lock(mutex_);
             ++closedConnections_;
@@ -113,7 +88,7 @@ void SimServer::Run() {
     }
 }
 
-bool SimServer::ReadRequest(int fd, std::vector<uint8_t>& buffer, size_t& requestLen) {
+bool SimServer::ReadRequest(const Socket& client, std::vector<uint8_t>& buffer, size_t& requestLen) {
     for (;;) {
         if (const auto len = GetLe16(buffer, kZmrLenOffset)) {
             if (*len < kZmrHeaderSize || *len > kMaxRequestLen) {
@@ -125,45 +100,41 @@ bool SimServer::ReadRequest(int fd, std::vector<uint8_t>& buffer, size_t& reques
                 return true;
             }
         }
-        std::array<pollfd, 2> fds{{{fd, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (fds[1].revents != 0) return false;
+        if (!WaitOrStop(client, kCanRead)) return false;
         std::array<uint8_t, 8192> chunk;
-        const ssize_t n = recv(fd, chunk.data(), chunk.size(), MSG_DONTWAIT);
-        if (n > 0) {
-            buffer.insert(buffer.end(), chunk.begin(), chunk.begin() + n);
-        } else if (n == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+        const IoOutcome got = ReceiveSome(client, chunk);
+        if (got.Status == IoStatus::Done) {
+            buffer.insert(buffer.end(), chunk.begin(),
+                          chunk.begin() + static_cast<std::ptrdiff_t>(got.Bytes));
+        } else if (got.Status != IoStatus::WouldBlock) {
             return false;
         }
     }
 }
 
-bool SimServer::SendAll(int fd, std::span<const uint8_t> bytes) {
+bool SimServer::SendAll(const Socket& client, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-        if (n < 0) {
-            if (errno == EINTR) continue;
+        const IoOutcome put = SendSome(client, bytes);
+        if (put.Status == IoStatus::Done) {
+            bytes = bytes.subspan(put.Bytes);
+        } else if (put.Status != IoStatus::WouldBlock || !WaitOrStop(client, kCanWrite)) {
             return false;
         }
-        bytes = bytes.subspan(static_cast<size_t>(n));
     }
     return true;
 }
 
 bool SimServer::Pause(int delayMs) {
-    pollfd p{stopPipe_[0], POLLIN, 0};
-    return poll(&p, 1, delayMs) == 0;
+    SocketWait wait{stop_.WaitHandle(), kCanRead, 0};
+    return WaitForSockets({&wait, 1}, delayMs) == 0 && !Stopping();
 }
 
-void SimServer::ServeClient(int fd) {
+void SimServer::ServeClient(Socket& client) {
     std::vector<uint8_t> buffer;
     unsigned answered = 0;
     for (;;) {
         size_t len = 0;
-        if (!ReadRequest(fd, buffer, len)) return;
+        if (!ReadRequest(client, buffer, len)) return;
         const std::vector<uint8_t> request(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(len));
         buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(len));
         Log(DescribeRequest(request));
@@ -179,21 +150,19 @@ void SimServer::ServeClient(int fd) {
         if (faults.NoAnswerFor.count(cmd) != 0) continue;
 
         if (faults.ResetOn.count(cmd) != 0) {
-            // Closing with a zero linger time sends a reset instead of the orderly close.
-            const linger hard{1, 0};
-            setsockopt(fd, SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+            client.CloseWithReset();
             return;
         }
         const std::span<const uint8_t> all(response);
         const size_t half = response.size() / 2;
         if (faults.CloseOn.count(cmd) != 0) {
-            SendAll(fd, all.first(half));
+            SendAll(client, all.first(half));
             return;
         }
         if (faults.SplitFor.count(cmd) != 0) {
-            if (!SendAll(fd, all.first(half)) || !Pause(faults.SplitDelayMs)) return;
-            if (!SendAll(fd, all.subspan(half))) return;
-        } else if (!SendAll(fd, all)) {
+            if (!SendAll(client, all.first(half)) || !Pause(faults.SplitDelayMs)) return;
+            if (!SendAll(client, all.subspan(half))) return;
+        } else if (!SendAll(client, all)) {
             return;
         }
         ++answered;

@@ -11,13 +11,15 @@
 #include <vector>
 
 #include "ModuleSim.h"
+#include "platform/CancelSignal.h"
 #include "platform/ErrorText.h"
+#include "platform/Socket.h"
 
 namespace velt::sim {
 
 // The thin TCP loop in front of a ModuleSim: serves one client at a time, one request after another,
-// and applies the transport faults. Every wait is a poll() that also watches a stop pipe, so Stop()
-// ends Run() at once from any thread (or a signal handler).
+// and applies the transport faults. Every wait also watches a stop signal, so Stop() ends Run() at
+// once from any thread (or a signal handler).
 class SimServer {
   public:
     explicit SimServer(ModuleSim& sim);
@@ -47,18 +49,20 @@ class SimServer {
     int AcceptedConnections();
 
   private:
-    void ServeClient(int fd);
+    void ServeClient(Socket& client);
     // Reads until buffer holds a whole request; false when the client left or Stop() was called.
-    bool ReadRequest(int fd, std::vector<uint8_t>& buffer, size_t& requestLen);
-    bool SendAll(int fd, std::span<const uint8_t> bytes);
+    bool ReadRequest(const Socket& client, std::vector<uint8_t>& buffer, size_t& requestLen);
+    bool SendAll(const Socket& client, std::span<const uint8_t> bytes);
+    // Waits until the socket shows one of events; false on Stop() or a failed wait.
+    bool WaitOrStop(const Socket& socket, unsigned events);
     // Waits delayMs unless Stop() comes first; false on Stop().
     bool Pause(int delayMs);
     void Log(const std::string& line);
     [[nodiscard]] bool Stopping() const;
 
     ModuleSim& sim_;
-    int listenFd_ = -1;
-    int stopPipe_[2] = {-1, -1};
+    Socket listener_;
+    CancelSignal stop_;
     uint16_t port_ = 0;
     std::ostream* log_ = nullptr;
     std::mutex mutex_;
