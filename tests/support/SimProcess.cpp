@@ -63,7 +63,8 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
     }
 
     // Await the readiness line; stderr is collected meanwhile so that a refusal can be examined.
-    const std::regex ready("listening on [0-9.]+:([0-9]+)\n");
+    // One module: "listening on ADDRESS:PORT"; a plant: "listening on N modules" after a line a module.
+    const std::regex ready("listening on (?:[0-9.]+:([0-9]+)|[0-9]+ modules)\n");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupLimitMs);
     bool outOpen = true;
     bool errOpen = true;
@@ -81,7 +82,8 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
     close(outPipe[0]);
     close(errPipe[0]);
     if (std::regex_search(out_, m, ready)) {
-        port_ = static_cast<uint16_t>(std::stoi(m[1].str()));
+        ready_ = true;
+        if (m[1].matched) port_ = static_cast<uint16_t>(std::stoi(m[1].str()));
         return;
     }
     // No readiness: the program refused to start (or hung); collect its exit status.

@@ -70,8 +70,8 @@ ModuleState DefaultModuleState(SimIdentity identity) {
     return state;
 }
 
-std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> payload, const SimFaults& faults,
-                                       uint16_t& status) {
+std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> payload,
+                                       const SimFaults& faults, uint16_t& status) {
     status = 0;
     const auto bad = [&status](uint16_t code) {
         status = code;
