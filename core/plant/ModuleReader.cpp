@@ -82,7 +82,7 @@ ModuleRead Failure(const PlantHost& host, bool cancelled) {
 
 ModuleReader::ModuleReader(const PlantOptions& options)
     : options_(options),
-      curTpl_(std::make_unique<BtModTpl>()),
+      curTpl_(NewBtModTpl()),
       module_(std::make_unique<RioModel>()),
       file_(std::make_unique<RioModel>()) {}
 

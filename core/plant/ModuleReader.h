@@ -51,7 +51,7 @@ class ModuleReader {
     ErrorText ReadStream(std::istream& in);
 
     const PlantOptions& options_;
-    std::unique_ptr<BtModTpl> curTpl_;
+    BtModTplPtr curTpl_;
     std::unique_ptr<RioModel> module_;
     std::unique_ptr<RioModel> file_;
 };
