@@ -88,6 +88,13 @@ ModuleReader::ModuleReader(const PlantOptions& options)
 
 ModuleReader::~ModuleReader() = default;
 
+ModuleReader& ModuleReaders::Add() {
+    auto reader = std::make_unique<ModuleReader>(options_);
+    std::lock_guard lock(mutex_);
+    readers_.push_back(std::move(reader));
+    return *readers_.back();
+}
+
 ModuleRead ModuleReader::Read(const InventoryModule& module) {
     PlantHost host(options_.StrictTemplates);
     StartupSettings settings;

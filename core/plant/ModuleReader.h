@@ -2,7 +2,9 @@
 
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "model/RioModel.h"
 #include "plant/Inventory.h"
@@ -54,6 +56,21 @@ class ModuleReader {
     BtModTplPtr curTpl_;
     std::unique_ptr<RioModel> module_;
     std::unique_ptr<RioModel> file_;
+};
+
+// The readers of a run's worker threads, one a thread, all kept until the run ends: a template record
+// freed while other threads still start would come back to them as used memory that must be cleared
+// in full, instead of as fresh zero pages.
+class ModuleReaders {
+  public:
+    explicit ModuleReaders(const PlantOptions& options) : options_(options) {}
+    // A new reader for the calling thread. Thread-safe.
+    ModuleReader& Add();
+
+  private:
+    const PlantOptions& options_;
+    std::mutex mutex_;
+    std::vector<std::unique_ptr<ModuleReader>> readers_;
 };
 
 }  // namespace velt

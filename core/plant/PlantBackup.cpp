@@ -236,10 +236,11 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
     const std::string stamp = UtcStamp(options.Clock());
     const auto& modules = inventory.Modules;
     std::vector<std::optional<ModuleBackup>> results(modules.size());
+    ModuleReaders readers(options);
     RunInOrder(
         modules.size(), options.Jobs, options.Cancel,
         [&]() -> ItemWork {
-            auto reader = std::make_shared<ModuleReader>(options);
+            ModuleReader* reader = &readers.Add();
             return [&, reader](size_t i) { results[i] = BackupOneModule(*reader, modules[i], dir, stamp); };
         },
         [&](size_t i, bool started) {

@@ -131,10 +131,11 @@ CheckSummary CheckPlant(const Inventory& inventory, const PlantOptions& options,
     // Each result waits here until it is its turn; only the differences stay, no model.
     std::vector<std::optional<ModuleCheck>> results(modules.size());
     CheckSummary summary;
+    ModuleReaders readers(options);
     RunInOrder(
         modules.size(), options.Jobs, options.Cancel,
         [&]() -> ItemWork {
-            auto reader = std::make_shared<ModuleReader>(options);
+            ModuleReader* reader = &readers.Add();
             return [&, reader](size_t i) { results[i] = CheckOneModule(*reader, modules[i]); };
         },
         [&](size_t i, bool started) {
