@@ -89,15 +89,19 @@ std::string FreeHistoryName(const std::string& folder, const std::string& stamp)
 
 ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module, const std::string& dir,
                              const std::string& stamp) {
+    const std::string file = PathInFolder(dir, ModuleFileName(module.Name));
     const ModuleRead read = reader.Read(module);
-    if (read.Failure != ReadFailure::None) return {StateOfFailure(read.Failure), read.Message, -1, {}};
+    if (read.Failure != ReadFailure::None) {
+        std::error_code ec;
+        return {
+            StateOfFailure(read.Failure), read.Message, -1, {}, std::filesystem::exists(FsPath(file), ec)};
+    }
 
     const std::string text = WriteConfig(reader.Module());
-    const std::string file = PathInFolder(dir, ModuleFileName(module.Name));
     std::string previous;
     bool missing = false;
     if (auto error = ReadWholeFile(file, previous, &missing); error && !missing)
-        return {BackupState::NotWritten, *error, -1, {}};
+        return {BackupState::NotWritten, *error, -1, {}, true};
     if (!missing && previous == text) return {BackupState::Unchanged, {}, 0, {}};
 
     ModuleBackup backup{missing ? BackupState::First : BackupState::Changed, {}, -1, {}};
@@ -111,12 +115,13 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
         std::filesystem::create_directories(FsPath(folder), ec);
         const std::string name = FreeHistoryName(folder, stamp);
         if (auto error = WriteFileAtomically(PathInFolder(folder, name), previous))
-            return {BackupState::NotWritten, *error, backup.Differences, {}};
+            return {BackupState::NotWritten, *error, backup.Differences, {}, true};
         backup.HistoryFile = relFolder + "/" + name;
     }
     if (auto error = WriteFileAtomically(file, text)) {
         backup.State = BackupState::NotWritten;
         backup.Message = *error;
+        backup.HasBackup = !missing;
     }
     return backup;
 }
@@ -136,7 +141,7 @@ std::string CommitMessage(const std::string& stamp, const std::vector<std::strin
 }  // namespace
 
 std::string BackupStateText(const ModuleBackup& backup) {
-    const std::string kept = " (last backup kept)";
+    const std::string kept = backup.HasBackup ? " (last backup kept)" : " (no backup yet)";
     switch (backup.State) {
         case BackupState::Unchanged:
             return "unchanged";

@@ -31,10 +31,11 @@ struct ModuleBackup {
     std::string Message;      // why it was not backed up (UTF-8)
     int Differences = -1;     // against the previous backup; -1 when there was none to compare with
     std::string HistoryFile;  // Changed: where the previous backup went, relative to the folder
+    bool HasBackup = false;   // not backed up: whether an earlier backup of the module is there
 };
 
 // The state as a module's line shows it: "unchanged", "changed: 2 differences (previous in
-// history/...)", "first backup", "unreachable: MESSAGE (last backup kept)", ...
+// history/...)", "first backup", "unreachable: MESSAGE (last backup kept)", "... (no backup yet)"
 std::string BackupStateText(const ModuleBackup& backup);
 // The state's name in JSON documents: "unchanged", "changed", "first", "unreachable", ...
 const char* BackupStateKey(BackupState state);

@@ -11,6 +11,7 @@
 #include "plant/PlantFixture.h"
 #include "platform/FileLock.h"
 #include "platform/RunProgram.h"
+#include "support/LoopbackPorts.h"
 
 namespace velt {
 namespace {
@@ -117,6 +118,19 @@ TEST_F(PlantBackupThreads, SecondRunKeepsHistoryOnlyForTheChangedModule) {
             Address(2) + ",not read,no,,\"ReadRioCfg: RioCfg Invalid, CheckSum Invalid\"\r\n",
         Log());
     EXPECT_TRUE(OnlyReadsReachedTheModules());
+}
+
+// A module that fails before its first backup says that there is none to keep; no file is made for it.
+TEST_F(PlantBackupThreads, AFailureBeforeTheFirstBackupSaysThereIsNone) {
+    AddModule("M", *approved);
+    test::ClosedPort refused;
+    Start({}, "GONE,127.0.0.1:" + std::to_string(refused.Port()) + ",\r\n");
+    BackupRun run;
+    EXPECT_EQ((Lines{"M first backup",
+                     "GONE unreachable: TCP Connect Error=Connection refused (10061) (no backup yet)"}),
+              Backup(Night(1), &run));
+    EXPECT_EQ(2, run.Summary.ExitCode());
+    EXPECT_EQ((std::set<std::string>{"M.VeltAbRioAdpt", "backup-log.csv", "backup.lock"}), Files());
 }
 
 // A second change within the same second never overwrites the history file of the first.
