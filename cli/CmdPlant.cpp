@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -70,33 +71,62 @@ bool LoadPlant(CliContext& ctx, const CommandArgs& args, PlantRun& run) {
     return true;
 }
 
-// One line a module: its name and address in columns as wide as the inventory's longest, then its state.
-class ModuleLines {
+using JsonMembers = std::function<void(JsonWriter&)>;
+
+// What a plant command prints on stdout: a line a module (its name and address in columns as wide as
+// the inventory's longest, then its state) and the summary line; or, with --json, one document with
+// the same: "modules", an object a module, and "summary".
+class PlantOutput {
   public:
-    ModuleLines(CliContext& ctx, const Inventory& plant) : out_(*ctx.Out) {
+    PlantOutput(CliContext& ctx, const Inventory& plant, bool json) : out_(*ctx.Out), json_(json) {
         for (const auto& m : plant.Modules) {
             nameWidth_ = std::max(nameWidth_, Utf8CodePoints(m.Name).size());
             addressWidth_ = std::max(addressWidth_, m.AddressText().size());
         }
+        w_.BeginObject().Key("modules").BeginArray();
     }
-    void Print(const InventoryModule& m, const std::string& state) {
-        const std::string address = m.AddressText();
-        out_ << m.Name << std::string(nameWidth_ - Utf8CodePoints(m.Name).size() + 2, ' ') << address
-             << std::string(addressWidth_ - address.size() + 2, ' ') << VisibleText(state) << std::endl;
+
+    // The module's line; in JSON its inventory line, state and text, then members.
+    void Module(const InventoryModule& m, const char* stateKey, const std::string& state,
+                const JsonMembers& members) {
+        if (!json_) {
+            const std::string address = m.AddressText();
+            out_ << m.Name << std::string(nameWidth_ - Utf8CodePoints(m.Name).size() + 2, ' ') << address
+                 << std::string(addressWidth_ - address.size() + 2, ' ') << VisibleText(state) << std::endl;
+            return;
+        }
+        w_.BeginObject()
+            .Member("name", Utf8{m.Name})
+            .Member("address", FormatIpv4(m.Address))
+            .Member("port", m.Port)
+            .Member("file", Utf8{m.File})
+            .Member("state", stateKey)
+            .Member("text", Utf8{state});
+        members(w_);
+        w_.EndObject();
+    }
+
+    // The summary line; in JSON the summary's members, then those that follow it.
+    void Finish(const std::string& summary, const JsonMembers& summaryMembers,
+                const JsonMembers& after = {}) {
+        if (!json_) {
+            out_ << summary << std::endl;
+            return;
+        }
+        w_.EndArray().Key("summary").BeginObject();
+        summaryMembers(w_);
+        w_.EndObject();
+        if (after) after(w_);
+        out_ << w_.EndObject().Text();
     }
 
   private:
     std::ostream& out_;
+    bool json_;
+    JsonWriter w_;
     size_t nameWidth_ = 0;
     size_t addressWidth_ = 0;
 };
-
-void WriteModuleHead(JsonWriter& w, const InventoryModule& m) {
-    w.Member("name", Utf8{m.Name})
-        .Member("address", FormatIpv4(m.Address))
-        .Member("port", m.Port)
-        .Member("file", Utf8{m.File});
-}
 
 // After Ctrl+C: what was not done, on stderr.
 void ReportStop(CliContext& ctx, const PlantRun& run, int stopped) {
@@ -113,41 +143,23 @@ int RunPlantCheck(CliContext& ctx) {
     if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
     InterruptRaisesCancel interrupt(run.Cancel);
 
-    ModuleLines lines(ctx, run.Plant);
-    JsonWriter w;
-    w.BeginObject().Key("modules").BeginArray();
+    PlantOutput out(ctx, run.Plant, json);
     const CheckSummary summary =
         CheckPlant(run.Plant, run.Options, [&](const InventoryModule& m, const ModuleCheck& check) {
             if (check.State == CheckState::NotStarted) return;  // only what was started is shown
-            if (!json) {
-                lines.Print(m, CheckStateText(check));
-                return;
-            }
-            w.BeginObject();
-            WriteModuleHead(w, m);
-            w.Member("state", CheckStateKey(check.State))
-                .Member("text", Utf8{CheckStateText(check)})
-                .Member("message", Utf8{check.Message})
-                .Key("differences");
-            WriteDifferenceRows(w, check.Differences);
-            w.EndObject();
+            out.Module(m, CheckStateKey(check.State), CheckStateText(check), [&](JsonWriter& w) {
+                w.Member("message", Utf8{check.Message}).Key("differences");
+                WriteDifferenceRows(w, check.Differences);
+            });
         });
-    if (json) {
-        w.EndArray()
-            .Key("summary")
-            .BeginObject()
-            .Member("modules", summary.Modules)
+    out.Finish(summary.Text(), [&](JsonWriter& w) {
+        w.Member("modules", summary.Modules)
             .Member("same", summary.Same)
             .Member("differ", summary.Differ)
             .Member("noApprovedFile", summary.NoApprovedFile)
             .Member("notChecked", summary.NotChecked)
-            .Member("stopped", summary.Stopped)
-            .EndObject()
-            .EndObject();
-        *ctx.Out << w.Text();
-    } else {
-        *ctx.Out << summary.Text() << std::endl;
-    }
+            .Member("stopped", summary.Stopped);
+    });
     ReportStop(ctx, run, summary.Stopped);
     return summary.ExitCode();
 }
@@ -163,56 +175,41 @@ int RunPlantBackup(CliContext& ctx) {
     const std::string* dir = args.Value("--into");
     InterruptRaisesCancel interrupt(run.Cancel);
 
-    ModuleLines lines(ctx, run.Plant);
-    JsonWriter w;
-    w.BeginObject().Key("modules").BeginArray();
-    const BackupRun result =
-        BackupPlant(run.Plant, *dir, args.Has("--git"), run.Options,
-                    [&](const InventoryModule& m, const ModuleBackup& b) {
-                        if (b.State == BackupState::NotStarted) return;
-                        if (!json) {
-                            lines.Print(m, BackupStateText(b));
-                            return;
-                        }
-                        const bool changed = b.State == BackupState::Changed || b.State == BackupState::First;
-                        w.BeginObject();
-                        WriteModuleHead(w, m);
-                        w.Member("state", BackupStateKey(b.State))
-                            .Member("text", Utf8{BackupStateText(b)})
-                            .Member("changed", changed)
-                            .Key("differences");
-                        if (b.Differences >= 0)
-                            w.Value(b.Differences);
-                        else
-                            w.Null();
-                        w.Key("history");
-                        if (b.HistoryFile.empty())
-                            w.Null();
-                        else
-                            w.Value(Utf8{b.HistoryFile});
-                        w.Member("message", Utf8{b.Message}).EndObject();
-                    });
+    PlantOutput out(ctx, run.Plant, json);
+    const BackupRun result = BackupPlant(
+        run.Plant, *dir, args.Has("--git"), run.Options,
+        [&](const InventoryModule& m, const ModuleBackup& b) {
+            if (b.State == BackupState::NotStarted) return;
+            out.Module(m, BackupStateKey(b.State), BackupStateText(b), [&](JsonWriter& w) {
+                w.Member("changed", b.State == BackupState::Changed || b.State == BackupState::First)
+                    .Key("differences");
+                if (b.Differences >= 0)
+                    w.Value(b.Differences);
+                else
+                    w.Null();
+                w.Key("history");
+                if (b.HistoryFile.empty())
+                    w.Null();
+                else
+                    w.Value(Utf8{b.HistoryFile});
+                w.Member("message", Utf8{b.Message});
+            });
+        });
     if (result.Refused) {
         *ctx.Err << "veltcfg: " << VisibleText(*result.Refused) << "\n";
         return kPlantExitNotChecked;
     }
     const BackupSummary& s = result.Summary;
-    if (json) {
-        w.EndArray()
-            .Key("summary")
-            .BeginObject()
-            .Member("modules", s.Modules)
-            .Member("unchanged", s.Unchanged)
-            .Member("changed", s.Changed)
-            .Member("notBackedUp", s.Failed)
-            .Member("stopped", s.Stopped)
-            .EndObject()
-            .Member("committed", result.Committed)
-            .EndObject();
-        *ctx.Out << w.Text();
-    } else {
-        *ctx.Out << s.Text() << std::endl;
-    }
+    out.Finish(
+        s.Text(),
+        [&](JsonWriter& w) {
+            w.Member("modules", s.Modules)
+                .Member("unchanged", s.Unchanged)
+                .Member("changed", s.Changed)
+                .Member("notBackedUp", s.Failed)
+                .Member("stopped", s.Stopped);
+        },
+        [&](JsonWriter& w) { w.Member("committed", result.Committed); });
     for (const auto& p : result.Problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
     ReportStop(ctx, run, s.Stopped);
     return result.Problems.empty() ? s.ExitCode() : kPlantExitNotChecked;

@@ -14,4 +14,9 @@ std::string HtmlText(std::string_view text);
 // character reference.
 std::string HtmlUtf8Text(std::string_view text);
 
+// The style rules every printable report page starts with (A4, fonts, headings, tables), and the one
+// it ends with (colours printed as shown); each page puts its own rules between them.
+extern const char* const kReportStyleHead;
+extern const char* const kReportStyleTail;
+
 }  // namespace velt

@@ -14,16 +14,8 @@
 namespace velt {
 namespace {
 
+// The I/O list's own rules, between the report pages' common ones.
 constexpr const char* kStyle =
-    "@page { size: A4; margin: 14mm 12mm; }\n"
-    "body { font-family: \"DejaVu Sans\", Arial, sans-serif; font-size: 9pt; color: #000; }\n"
-    "@media screen { body { max-width: 186mm; margin: 8mm auto; } }\n"
-    "h1 { font-size: 15pt; margin: 0 0 3mm; }\n"
-    "h2 { font-size: 12pt; margin: 6mm 0 2mm; break-after: avoid; page-break-after: avoid; }\n"
-    "h3 { font-size: 10pt; margin: 4mm 0 1mm; break-after: avoid; page-break-after: avoid; }\n"
-    "table { border-collapse: collapse; width: 100%; margin-bottom: 2mm; }\n"
-    "th, td { border: 0.2mm solid #777; padding: 0.5mm 1.2mm; text-align: left; vertical-align: top; }\n"
-    "th { background: #e8e8e8; }\n"
     "table.module { width: auto; }\n"
     "table.module th { min-width: 45mm; }\n"
     "thead { display: table-header-group; }\n"
@@ -32,8 +24,7 @@ constexpr const char* kStyle =
     ".a { font-family: \"DejaVu Sans Mono\", monospace; white-space: pre; }\n"
     "figure { margin: 0 0 3mm; }\n"
     "figcaption { font-weight: bold; margin-bottom: 1mm; }\n"
-    "svg { width: 100%; height: auto; }\n"
-    "* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n";
+    "svg { width: 100%; height: auto; }\n";
 
 class ReportWriter {
   public:
@@ -42,8 +33,8 @@ class ReportWriter {
 
     std::string Run() {
         out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<title>I/O Report - " + HtmlText(title_) + "</title>\n<style>\n" + kStyle +
-                "</style>\n</head>\n<body>\n";
+        out_ += "<title>I/O Report - " + HtmlText(title_) + "</title>\n<style>\n" + kReportStyleHead +
+                kStyle + kReportStyleTail + "</style>\n</head>\n<body>\n";
         out_ += "<h1>I/O Report - " + HtmlText(title_) + "</h1>\n";
         Module();
         Racks();

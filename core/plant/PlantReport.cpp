@@ -9,21 +9,12 @@
 namespace velt {
 namespace {
 
+// The plant page's own rules, between the report pages' common ones.
 constexpr const char* kStyle =
-    "@page { size: A4; margin: 14mm 12mm; }\n"
-    "body { font-family: \"DejaVu Sans\", Arial, sans-serif; font-size: 9pt; color: #000; }\n"
-    "@media screen { body { max-width: 186mm; margin: 8mm auto; } }\n"
-    "h1 { font-size: 15pt; margin: 0 0 3mm; }\n"
-    "h2 { font-size: 12pt; margin: 6mm 0 2mm; break-after: avoid; page-break-after: avoid; }\n"
-    "h3 { font-size: 10pt; margin: 4mm 0 1mm; break-after: avoid; page-break-after: avoid; }\n"
-    "table { border-collapse: collapse; width: 100%; margin-bottom: 2mm; }\n"
-    "th, td { border: 0.2mm solid #777; padding: 0.5mm 1.2mm; text-align: left; vertical-align: top; }\n"
-    "th { background: #e8e8e8; }\n"
     "thead { display: table-header-group; }\n"
     "tr { break-inside: avoid; page-break-inside: avoid; }\n"
     "tr.differs td.state { background: #fde2b8; }\n"
-    "tr.failed td.state { background: #f6c3c3; }\n"
-    "* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n";
+    "tr.failed td.state { background: #f6c3c3; }\n";
 
 // The row class that colours a state: same (none), differs, or not checked.
 const char* RowClass(CheckState state) {
@@ -58,7 +49,8 @@ std::string PlantReportHtml(const PlantReportData& data) {
     const std::string title = "Plant Report - " + HtmlUtf8Text(data.Title);
 
     std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-    out += "<title>" + title + "</title>\n<style>\n" + kStyle + "</style>\n</head>\n<body>\n";
+    out += "<title>" + title + "</title>\n<style>\n" + kReportStyleHead + kStyle + kReportStyleTail +
+           "</style>\n</head>\n<body>\n";
     out += "<h1>" + title + "</h1>\n";
     out += "<p>Checked " + UtcText(data.Time) + " against the approved configuration files. " +
            HtmlUtf8Text(summary.Text()) + ".</p>\n";

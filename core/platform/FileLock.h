@@ -12,7 +12,7 @@ namespace velt {
 class FileLock {
   public:
     FileLock() = default;
-    ~FileLock();
+    ~FileLock() { Unlock(); }
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
 

@@ -9,10 +9,6 @@
 
 namespace velt {
 
-FileLock::~FileLock() {
-    Unlock();
-}
-
 ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     busy = false;
     Unlock();

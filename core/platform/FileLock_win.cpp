@@ -5,10 +5,6 @@
 
 namespace velt {
 
-FileLock::~FileLock() {
-    Unlock();
-}
-
 ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     busy = false;
     Unlock();
