@@ -132,7 +132,7 @@ std::string CommitMessage(const std::string& stamp, const std::vector<std::strin
     std::string subject = "Backup " + UtcTextOfStamp(stamp) + ": ";
     subject += subject.size() + list.size() <= kCommitSubjectWidth
                    ? list
-                   : Format("%zu modules changed", names.size());
+                   : std::to_string(names.size()) + " modules changed";
     std::string body = "\n\nChanged modules:\n";
     for (const auto& n : names) body += n + "\n";
     return subject + body;
