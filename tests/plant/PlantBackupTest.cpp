@@ -198,8 +198,9 @@ TEST_F(PlantBackupGitThreads, CommitsTheChangedFilesNamingTheModules) {
     Backup(Night(1), &run, true);
     EXPECT_TRUE(run.Committed);
     EXPECT_TRUE(run.Problems.empty()) << run.Problems[0];
-    EXPECT_EQ("Backup 2024-03-01 02:00:00 UTC: PRESS-1, PRESS-2\n\nChanged modules:\nPRESS-1\nPRESS-2",
-              Git({"log", "-1", "--format=%B"}).substr(0, 82));
+    // The message as git keeps it, and the blank line git log puts after it.
+    EXPECT_EQ("Backup 2024-03-01 02:00:00 UTC: PRESS-1, PRESS-2\n\nChanged modules:\nPRESS-1\nPRESS-2\n\n",
+              Git({"log", "-1", "--format=%B"}));
     EXPECT_EQ("PRESS-1.VeltAbRioAdpt\nPRESS-2.VeltAbRioAdpt\nbackup-log.csv\n", Git({"ls-files"}));
 
     auto changed = std::make_unique<RioModel>(*approved);
