@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <thread>
 
 #include "platform/InterruptSignal.h"
 
@@ -9,15 +10,19 @@ namespace {
 
 std::atomic<CancelSignal*> g_cancel{nullptr};
 std::atomic<bool> g_interrupted{false};
+// Handlers running now: the guard does not let its cancel go while one still uses it.
+std::atomic<int> g_running{0};
 
 // Runs on a thread of its own that the system starts for the console event.
 BOOL WINAPI OnConsoleEvent(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+    g_running.fetch_add(1);
     CancelSignal* cancel = g_cancel.load();
     // The second Ctrl+C is left to the system, which ends the program.
-    if (cancel == nullptr || g_interrupted.exchange(true)) return FALSE;
-    cancel->Raise();
-    return TRUE;
+    const bool first = cancel != nullptr && !g_interrupted.exchange(true);
+    if (first) cancel->Raise();
+    g_running.fetch_sub(1);
+    return first ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -31,6 +36,8 @@ InterruptRaisesCancel::InterruptRaisesCancel(CancelSignal& cancel) {
 InterruptRaisesCancel::~InterruptRaisesCancel() {
     SetConsoleCtrlHandler(OnConsoleEvent, FALSE);
     g_cancel.store(nullptr);
+    // A handler that took the cancel before it was withdrawn may still be raising it.
+    while (g_running.load() != 0) std::this_thread::yield();
 }
 
 }  // namespace velt

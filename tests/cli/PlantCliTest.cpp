@@ -164,6 +164,7 @@ TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
                   "  stopped\n2 modules: 1 same, 1 stopped before the end\n",
               run.Out);
     EXPECT_EQ("veltcfg: stopped by Ctrl+C; 1 module not done\n", run.Err);
+    threads.clear();  // the servers end before the log they write to
 }
 
 // Wrong usage and an inventory that does not read: the message, nothing checked.

@@ -191,7 +191,7 @@ TEST_F(SimPlantProcessThreads, EveryStateOfPlantCheckFromTheTags) {
     ASSERT_FALSE(LoadInventory(inventory, kDefaultModulePort, plant));
     PlantOptions options;
     options.TemplatesDir = std::string(VELT_SOURCE_DIR) + "/Templates";
-    options.Timeouts.ResponseMs = 300;
+    options.Timeouts.ResponseMs = test::kTestResponseMs;
     options.Jobs = 8;
     std::vector<std::string> lines;
     CheckPlant(plant, options, [&](const InventoryModule& m, const ModuleCheck& c) {

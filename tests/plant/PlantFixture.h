@@ -19,6 +19,7 @@
 namespace velt::test {
 
 inline constexpr const char* kApprovedFile = "line3.VeltAbRioAdpt";
+inline constexpr int kTestResponseMs = 1000;
 
 // The small example plant, read with the repository's templates.
 inline std::unique_ptr<RioModel> ExamplePlant() {
@@ -82,12 +83,13 @@ class PlantFixture : public ::testing::Test {
         return inv;
     }
 
-    // Short response budgets, so a silent module costs a fraction of a second.
+    // A short response budget: a silent module costs a second, not three, and a module that answers
+    // still makes it on a loaded machine or in a sanitizer build.
     PlantOptions Options(int jobs) {
         PlantOptions o;
         o.TemplatesDir = std::string(VELT_SOURCE_DIR) + "/Templates";
         o.Jobs = jobs;
-        o.Timeouts.ResponseMs = 300;
+        o.Timeouts.ResponseMs = kTestResponseMs;
         return o;
     }
 

@@ -74,10 +74,11 @@ bool SimServer::WaitOrStop(const Socket& socket, unsigned events) {
 }
 
 void SimServer::Log(const Module& module, const std::string& line) {
-    if (log_ == nullptr) return;
+    std::ostream* log = log_.load();
+    if (log == nullptr) return;
     std::lock_guard lock(logMutex_);
-    *log_ << module.LogPrefix << line << '\n';
-    log_->flush();
+    *log << module.LogPrefix << line << '\n';
+    log->flush();
 }
 
 void SimServer::WaitForClosedConnections(int n) {

@@ -43,7 +43,7 @@ class SimServer {
     [[nodiscard]] uint16_t Port() const { return Port(0); }
     [[nodiscard]] uint16_t Port(size_t i) const { return i < modules_.size() ? modules_[i]->Port : 0; }
     // Every request is logged here, one line each, when set.
-    void SetLog(std::ostream* log) { log_ = log; }
+    void SetLog(std::ostream* log) { log_.store(log); }
     // From now on each connection gets its own fault, drawn by RandomFault from seed and the number of
     // connections accepted before it, in place of the faults set on the simulator.
     void SetRandomFaults(uint64_t seed) { randomFaultSeed_ = seed; }
@@ -94,7 +94,7 @@ class SimServer {
     ModuleSim* single_ = nullptr;
     std::vector<std::unique_ptr<Module>> modules_;
     CancelSignal stop_;
-    std::ostream* log_ = nullptr;
+    std::atomic<std::ostream*> log_{nullptr};
     std::mutex logMutex_;
     std::mutex countMutex_;
     std::condition_variable closedCv_;
