@@ -1,5 +1,3 @@
-#include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -15,8 +13,10 @@
 #include "SimServer.h"
 #include "module/Ipv4Address.h"
 #include "plant/Inventory.h"
+#include "platform/Console.h"
 #include "platform/OpenFileLimit.h"
 #include "platform/PathNames.h"
+#include "platform/ProgramDir.h"
 #include "platform/VisibleText.h"
 
 namespace {
@@ -24,9 +24,8 @@ namespace {
 velt::sim::SimServer* g_server = nullptr;
 
 std::string DefaultTemplatesDir() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("Templates") : (self.parent_path() / "Templates").string();
+    const auto dir = velt::ProgramDir();
+    return dir ? velt::PathInFolder(*dir, "Templates") : std::string("Templates");
 }
 
 // Loads a configuration file and hands the model to take; false after printing why it failed.
@@ -43,20 +42,15 @@ bool FromConfigFile(const std::string& path, const std::string& templatesDir, Ta
     return true;
 }
 
-extern "C" void OnStopSignal(int /*signal*/) {
+// Called from a signal handler or a thread of the system: Stop only raises the server's stop signal.
+void StopServer() {
     if (g_server != nullptr) g_server->Stop();
 }
 
-// Runs the server until SIGTERM or SIGINT stops it.
-void Serve(velt::sim::SimServer& server) {
+// From here on a stop request (SIGTERM, SIGINT, Ctrl+C, the console closed) ends server.Run().
+void StopOnRequest(velt::sim::SimServer& server) {
     g_server = &server;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-    server.Run();
-    g_server = nullptr;
+    velt::CallOnStopRequest(StopServer);
 }
 
 // --plant: every module of the inventory on its own address, all served by one server.
@@ -90,8 +84,10 @@ int ServePlant(const velt::sim::SimCommandLine& cl, const std::string& templates
         }
         lines += velt::VisibleText(m.Name) + " on " + address + "\n";
     }
+    StopOnRequest(server);
     std::cout << lines << "listening on " << modules.size() << " modules" << std::endl;
-    Serve(server);
+    server.Run();
+    g_server = nullptr;
     return 0;
 }
 
@@ -99,9 +95,10 @@ int ServePlant(const velt::sim::SimCommandLine& cl, const std::string& templates
 
 int main(int argc, char** argv) {
     using namespace velt::sim;
+    velt::PrepareStandardStreams();
     SimCommandLine cl;
     std::string error;
-    if (!ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+    if (!ParseSimCommandLine(velt::CommandLineArguments(argc, argv), cl, error)) {
         std::cerr << "velt-module-sim: " << error << "\n\n" << SimUsageText();
         return 2;
     }
@@ -113,7 +110,8 @@ int main(int argc, char** argv) {
     const std::string templatesDir = cl.TemplatesDir.empty() ? DefaultTemplatesDir() : cl.TemplatesDir;
     std::ofstream log;
     if (!cl.LogPath.empty()) {
-        log.open(cl.LogPath, std::ios::app);
+        // Binary: lines end in "\n" on every system.
+        log.open(velt::PathFromUtf8(cl.LogPath), std::ios::app | std::ios::binary);
         if (!log) {
             std::cerr << "velt-module-sim: cannot open log file '" << cl.LogPath << "'\n";
             return 1;
@@ -137,10 +135,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    StopOnRequest(server);
+
     std::unique_ptr<LiveTicker> live;
     if (cl.Live) live = std::make_unique<LiveTicker>(server, sim);
     std::cout << "listening on " << cl.BindAddress << ":" << server.Port() << std::endl;
-    Serve(server);
+    server.Run();
     live.reset();
+    g_server = nullptr;
     return 0;
 }
