@@ -16,8 +16,10 @@ unset DISPLAY WAYLAND_DISPLAY
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "== creating the Wine prefix $WINEPREFIX"
-  "$wine64" wineboot --init >/dev/null 2>&1
 fi
+# Also starts Wine's own services for the run. Started by the first test program instead, they would
+# inherit its output pipe and keep ctest waiting for the end of that output until the test's timeout.
+"$wine64" wineboot --init >/dev/null 2>&1 </dev/null
 
 echo "== test $dir (under Wine)"
 status=0
