@@ -11,12 +11,14 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
+if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+  echo "== creating the Wine prefix $WINEPREFIX"
+  # The server starts in the prefix's folder, so that folder must be there first.
+  mkdir -p "$WINEPREFIX"
+fi
 # One server for every Wine process of the run, ended with the run.
 "$wineserver" -p
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
-if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
-  echo "== creating the Wine prefix $WINEPREFIX"
-fi
 # Also starts Wine's own services for the run. Started by the first test program instead, they would
 # inherit its output pipe and keep ctest waiting for the end of that output until the test's timeout.
 "$wine64" wineboot --init >/dev/null 2>&1 </dev/null
