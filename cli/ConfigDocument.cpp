@@ -1,10 +1,7 @@
 #include "ConfigDocument.h"
 
-#include <cerrno>
-#include <cstring>
 #include <istream>
 #include <ostream>
-#include <system_error>
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
@@ -37,10 +34,9 @@ int ParseFileArgs(CliContext& ctx, bool wantOut, std::string& file, std::string&
 bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, OpenedConfig& doc) {
     RegularFileReader reader;
     if (!reader.Open(file)) {
-        const int err = errno;
+        const std::string& reason = reader.FailureText();
         *ctx.Err << "veltcfg: cannot open '" << VisibleText(file) << "'"
-                 << (err != 0 ? std::string(": ") + std::generic_category().message(err) : std::string())
-                 << "\n";
+                 << (reason.empty() ? std::string() : ": " + reason) << "\n";
         return false;
     }
     doc.Model->ResetConfig();
@@ -82,10 +78,10 @@ int RunWriteCommand(CliContext& ctx,
 }
 
 int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&)>& edit) {
-    return RunWriteCommand(ctx, [&ctx, &edit](const OpenedConfig& doc, CliHost& host, const std::string&,
-                                              const std::string& out) {
-        return edit(*doc.Model, host) && SaveConfigAs(ctx, out, *doc.Model);
-    });
+    return RunWriteCommand(
+        ctx, [&ctx, &edit](OpenedConfig& doc, CliHost& host, const std::string&, const std::string& out) {
+            return edit(*doc.Model, host) && SaveConfigAs(ctx, out, *doc.Model);
+        });
 }
 
 int RunReadCommand(CliContext& ctx, const std::function<int(OpenedConfig&)>& use) {

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 namespace velt::test {
 
 // The velt-module-sim executable, started on a free loopback port. The constructor returns once the
-// simulator has printed its readiness line (or has exited); the destructor stops it with SIGTERM and
-// reaps it.
+// simulator has printed its readiness line (or has exited); the destructor stops it (ChildProcess::
+// Terminate) and waits for it.
 class SimProcess {
   public:
     explicit SimProcess(const std::vector<std::string>& args);
@@ -18,8 +18,9 @@ class SimProcess {
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // True when the readiness line came; Port() is then the port it listens on.
-    [[nodiscard]] bool Ready() const { return port_ != 0; }
+    // True when the readiness line came; Port() is then the port it listens on (0 for a plant, whose
+    // modules listen on the ports of the inventory).
+    [[nodiscard]] bool Ready() const { return running_; }
     [[nodiscard]] uint16_t Port() const { return port_; }
     // Everything read from stdout up to the readiness line, or all of it when the program exited.
     [[nodiscard]] const std::string& Out() const { return out_; }
@@ -28,7 +29,8 @@ class SimProcess {
     [[nodiscard]] const std::string& Err() const { return err_; }
 
   private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
+    bool running_ = false;
     uint16_t port_ = 0;
     int exitCode_ = -1;
     std::string out_;
