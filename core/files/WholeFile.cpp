@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/RegularFile.h"
 
@@ -16,7 +17,8 @@ ErrorText ReadWholeFile(const std::string& path, std::string& contents, bool* mi
     if (!reader.Open(path)) {
         const int err = errno;
         if (missing != nullptr) *missing = err == ENOENT;
-        return "cannot open '" + path + "'" + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+        return "cannot open '" + path + "'" +
+               (err != 0 ? std::string(": ") + std::generic_category().message(err) : "");
     }
     std::array<char, 16384> chunk;
     for (std::streamsize n; (n = reader.sgetn(chunk.data(), chunk.size())) > 0;)

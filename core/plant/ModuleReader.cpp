@@ -5,6 +5,7 @@
 #include <istream>
 #include <optional>
 #include <sstream>
+#include <system_error>
 
 #include "commands/DocumentLink.h"
 #include "files/ConfigReader.h"
@@ -115,7 +116,8 @@ ErrorText ModuleReader::ReadFile(const std::string& path) {
     RegularFileReader reader;
     if (!reader.Open(path)) {
         const int err = errno;
-        return "cannot open '" + path + "'" + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+        return "cannot open '" + path + "'" +
+               (err != 0 ? std::string(": ") + std::generic_category().message(err) : "");
     }
     std::istream in(&reader);
     ErrorText error = ReadStream(in);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/AppendFile.h"
 
@@ -10,7 +11,7 @@ namespace velt {
 
 ErrorText AppendToFile(const std::string& path, std::string_view bytes) {
     const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return "cannot open '" + path + "': " + std::strerror(errno);
+    if (fd < 0) return "cannot open '" + path + "': " + std::generic_category().message(errno);
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
@@ -18,11 +19,11 @@ ErrorText AppendToFile(const std::string& path, std::string_view bytes) {
             if (errno == EINTR) continue;
             const int err = errno;
             close(fd);
-            return "cannot write '" + path + "': " + std::strerror(err);
+            return "cannot write '" + path + "': " + std::generic_category().message(err);
         }
         done += static_cast<size_t>(n);
     }
-    if (close(fd) != 0) return "cannot write '" + path + "': " + std::strerror(errno);
+    if (close(fd) != 0) return "cannot write '" + path + "': " + std::generic_category().message(errno);
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/FileLock.h"
 
@@ -13,14 +14,14 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     busy = false;
     Unlock();
     const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return "cannot open '" + path + "': " + std::strerror(errno);
+    if (fd < 0) return "cannot open '" + path + "': " + std::generic_category().message(errno);
     // flock locks belong to the open file, so a second open in this same process is refused too.
     while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) continue;
         const int err = errno;
         close(fd);
         busy = err == EWOULDBLOCK;
-        return "cannot lock '" + path + "': " + std::strerror(err);
+        return "cannot lock '" + path + "': " + std::generic_category().message(err);
     }
     handle_ = fd;
     return std::nullopt;

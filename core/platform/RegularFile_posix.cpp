@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/RegularFile.h"
 
@@ -20,12 +21,12 @@ bool RegularFileReader::Open(const std::string& path) {
     const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         nameWasFree_ = errno == ENOENT;
-        failureText_ = std::strerror(errno);
+        failureText_ = std::generic_category().message(errno);
         return false;
     }
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        failureText_ = std::strerror(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
+        failureText_ = std::generic_category().message(S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
         close(fd);
         return false;
     }
@@ -42,7 +43,7 @@ RegularFileReader::int_type RegularFileReader::underflow() {
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             failed_ = true;
-            failureText_ = std::strerror(errno);
+            failureText_ = std::generic_category().message(errno);
         }
         if (n <= 0) return traits_type::eof();
         setg(buffer_.data(), buffer_.data(), buffer_.data() + n);

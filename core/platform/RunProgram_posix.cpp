@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "platform/RunProgram.h"
 
@@ -57,7 +58,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
     int fds[2];
-    if (pipe2(fds, O_CLOEXEC) != 0) return failed + std::strerror(errno);
+    if (pipe2(fds, O_CLOEXEC) != 0) return failed + std::generic_category().message(errno);
     std::vector<char*> argv;
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -70,7 +71,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     close(fds[1]);
     if (rc != 0) {
         close(fds[0]);
-        return failed + std::strerror(rc);
+        return failed + std::generic_category().message(rc);
     }
     std::array<char, 4096> buffer;
     for (;;) {
@@ -84,7 +85,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     close(fds[0]);
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return failed + std::strerror(errno);
+        if (errno != EINTR) return failed + std::generic_category().message(errno);
     }
     outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return std::nullopt;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 
 #include "support/ChildProcess.h"
 #include "support/RunProcess.h"
@@ -130,12 +131,12 @@ ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::stri
     ChildRun run;
     int pipeFds[2];
     if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        run.Problem = std::string("pipe: ") + std::strerror(errno);
+        run.Problem = std::string("pipe: ") + std::generic_category().message(errno);
         return run;
     }
     const pid_t pid = fork();
     if (pid < 0) {
-        run.Problem = std::string("fork: ") + std::strerror(errno);
+        run.Problem = std::string("fork: ") + std::generic_category().message(errno);
         close(pipeFds[0]);
         close(pipeFds[1]);
         return run;

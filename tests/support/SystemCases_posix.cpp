@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "support/SystemCases.h"
@@ -14,11 +15,11 @@ bool IsWindows() {
 }
 
 std::string NoSuchFileText() {
-    return std::strerror(ENOENT);
+    return std::generic_category().message(ENOENT);
 }
 
 std::string ControlCharacterFolderText() {
-    return std::strerror(ENOENT);
+    return std::generic_category().message(ENOENT);
 }
 
 SkipReason UnlessPermissionBits() {
