@@ -32,7 +32,7 @@ bool ProcessIsGone(pid_t pid, std::chrono::milliseconds limit = std::chrono::sec
     return true;
 }
 
-TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
+TEST(DetachedProcessThreads, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
     TempDir dir;
     const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
     // Arguments with blanks and shell characters reach the program unchanged: no shell is involved.
@@ -47,7 +47,7 @@ TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
 
 // At a thread limit the waiting thread cannot start: the start fails quietly and starts no child
 // that nobody would reap. A child process runs it with its address space capped below a thread stack.
-TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
+TEST(DetachedProcessThreads, NoThreadForTheWaitMeansNoStartAndNoEnd) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own mappings need the address space that is capped here";
 #else
@@ -90,7 +90,7 @@ TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
 #endif
 }
 
-TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
+TEST(DetachedProcessThreads, MissingOrRelativeProgramStartsNothing) {
     TempDir dir;
     EXPECT_FALSE(StartDetached(dir.File("NoSuchProgram"), {"NoSuchProgram"}, dir.Path().string()));
     // A bare name is never looked up in PATH.
@@ -98,7 +98,7 @@ TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
     EXPECT_FALSE(StartDetached("/bin/sh", {}, dir.Path().string()));
 }
 
-TEST(DetachedProcess, OtherChildrenAreLeftToTheirOwner) {
+TEST(DetachedProcessThreads, OtherChildrenAreLeftToTheirOwner) {
     TempDir dir;
     const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
     pid_t own = fork();
