@@ -2,11 +2,12 @@
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
 # runs a short soak against the simulator, runs the tests that use threads under ThreadSanitizer
-# (scripts/tsan.sh) and replays the fuzz corpus.
+# (scripts/tsan.sh), replays the fuzz corpus, and builds the Windows programs and runs their tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --windows
 
 jobs=$(nproc)
 echo "== format check"
@@ -29,4 +30,7 @@ bash scripts/tsan.sh
 if [[ -f fuzz/CMakeLists.txt ]]; then
   bash scripts/fuzz-replay.sh
 fi
+echo "== build build/windows"
+VELT_JOBS=$jobs bash scripts/windows-build.sh
+bash scripts/windows-test.sh
 echo "== all tests passed"
