@@ -34,16 +34,24 @@ std::string UsageText() {
         "\n"
         "Global options (before or after the command):\n"
         "  --templates DIR       the BT module template folder (default: Templates beside veltcfg)\n"
-        "  --port N              TCP port of the module (default: 42889)\n"
+        "  --port N              TCP port of the module (default: 42889); for a plant, of the\n"
+        "                        inventory's addresses given without one\n"
         "  --strict-templates    a template that cannot be loaded fails the command\n"
         "  -h, --help            show this text\n"
         "  --version             show the program's version\n"
         "\n"
-        "--json (show, diff, compare, blocks, identify) prints one JSON document on stdout instead;\n"
-        "its shape is described in the README.\n"
+        "--json (show, diff, compare, blocks, identify, plant check, plant backup) prints one JSON\n"
+        "document on stdout instead; its shape is described in the README.\n"
+        "\n"
+        "An inventory is a CSV file with the header \"name,address,file,tags\", one module a line:\n"
+        "its name (also its backup's file name), its address w.x.y.z[:PORT], its approved\n"
+        "configuration file (relative to the inventory's folder; may be empty) and free tags.\n"
+        "Ctrl+C stops a plant command cleanly: what finished is shown, nothing is left half written.\n"
         "\n"
         "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n"
-        "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n";
+        "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n"
+        "plant check: 0 all the same, 1 some differ, 2 some not checked (no approved file,\n"
+        "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n";
     return text;
 }
 

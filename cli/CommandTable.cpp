@@ -17,6 +17,7 @@ int RunDiff(CliContext& ctx);
 int RunCompare(CliContext& ctx);
 int RunBlocks(CliContext& ctx);
 int RunReport(CliContext& ctx);
+int RunPlant(CliContext& ctx);
 
 const std::vector<CommandSpec>& Commands() {
     static const std::vector<CommandSpec> table = {
@@ -58,6 +59,17 @@ const std::vector<CommandSpec>& Commands() {
          RunBlocks},
         {"report", "report FILE -o OUT         write the printable I/O list of FILE as HTML to OUT",
          RunReport},
+        {"plant",
+         "plant check INVENTORY [--jobs N] [--json]\n"
+         "                             check every module of the inventory against its approved\n"
+         "                             file, N modules at once (default 16); one line a module\n"
+         "  plant backup INVENTORY --into DIR [--jobs N] [--json] [--git]\n"
+         "                             upload every module into DIR/NAME.VeltAbRioAdpt when it\n"
+         "                             changed, the previous one into DIR/history/NAME/, a line a\n"
+         "                             module into DIR/backup-log.csv; --git commits the changes\n"
+         "  plant report INVENTORY [--backups DIR] [--jobs N] -o OUT\n"
+         "                             check every module and write the plant's state as HTML to OUT",
+         RunPlant},
     };
     return table;
 }

@@ -1,5 +1,6 @@
 #include "JsonWriter.h"
 
+#include "files/Utf8Text.h"
 #include "model/ItemTag.h"
 #include "platform/Format.h"
 
@@ -44,6 +45,24 @@ std::string JsonString(const std::string& text) {
                     out += Format("\\u%04x", c);
                 else
                     out += ch;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonUtf8String(const std::string& text) {
+    std::string out = "\"";
+    for (const char32_t c : Utf8CodePoints(text)) {
+        if (c >= 0x10000) {
+            const char32_t v = c - 0x10000;
+            out += Format("\\u%04x\\u%04x", static_cast<unsigned>(0xD800 + (v >> 10)),
+                          static_cast<unsigned>(0xDC00 + (v & 0x3FF)));
+        } else if (c >= 0x80) {
+            out += Format("\\u%04x", static_cast<unsigned>(c));
+        } else {
+            // ASCII: the same escapes as every other string of the documents.
+            const std::string one = JsonString(std::string(1, static_cast<char>(c)));
+            out += one.substr(1, one.size() - 2);
         }
     }
     return out + "\"";
@@ -96,6 +115,18 @@ JsonWriter& JsonWriter::Key(const std::string& name) {
 JsonWriter& JsonWriter::Value(const std::string& text) {
     Separate();
     text_ += JsonString(text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Value(Utf8 text) {
+    Separate();
+    text_ += JsonUtf8String(text.Text);
+    return *this;
+}
+
+JsonWriter& JsonWriter::Null() {
+    Separate();
+    text_ += "null";
     return *this;
 }
 

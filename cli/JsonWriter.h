@@ -12,6 +12,16 @@ namespace velt::cli {
 // number (Latin-1) and written as \u00XX, so the document is plain ASCII and always valid UTF-8.
 std::string JsonString(const std::string& text);
 
+// UTF-8 text (an inventory's names, paths and the plant commands' messages) as a JSON string literal:
+// every character beyond ASCII as \uXXXX of its code point (a surrogate pair beyond U+FFFF), so the
+// document stays plain ASCII.
+std::string JsonUtf8String(const std::string& text);
+
+// Marks a value as UTF-8 text for JsonWriter: Member("name", Utf8{module.Name}).
+struct Utf8 {
+    const std::string& Text;
+};
+
 // The kind of a tree item as the JSON documents name it: "root", "rack", "partialRack", "moduleSlot".
 const char* JsonItemKind(uint32_t tag);
 
@@ -27,6 +37,8 @@ class JsonWriter {
     JsonWriter& Value(const std::string& text);
     JsonWriter& Value(const char* text) { return Value(std::string(text)); }
     JsonWriter& Value(bool flag);
+    JsonWriter& Value(Utf8 text);
+    JsonWriter& Null();
     template <std::integral T>
     requires(!std::same_as<T, bool>) JsonWriter& Value(T number) {
         return Number(static_cast<int64_t>(number));

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "export/HtmlText.h"
 #include "model/BlockMap.h"
 #include "model/ImageText.h"
 #include "model/ItemTag.h"
@@ -14,16 +15,8 @@
 namespace velt {
 namespace {
 
+// The I/O list's own rules, between the report pages' common ones.
 constexpr const char* kStyle =
-    "@page { size: A4; margin: 14mm 12mm; }\n"
-    "body { font-family: \"DejaVu Sans\", Arial, sans-serif; font-size: 9pt; color: #000; }\n"
-    "@media screen { body { max-width: 186mm; margin: 8mm auto; } }\n"
-    "h1 { font-size: 15pt; margin: 0 0 3mm; }\n"
-    "h2 { font-size: 12pt; margin: 6mm 0 2mm; break-after: avoid; page-break-after: avoid; }\n"
-    "h3 { font-size: 10pt; margin: 4mm 0 1mm; break-after: avoid; page-break-after: avoid; }\n"
-    "table { border-collapse: collapse; width: 100%; margin-bottom: 2mm; }\n"
-    "th, td { border: 0.2mm solid #777; padding: 0.5mm 1.2mm; text-align: left; vertical-align: top; }\n"
-    "th { background: #e8e8e8; }\n"
     "table.module { width: auto; }\n"
     "table.module th { min-width: 45mm; }\n"
     "thead { display: table-header-group; }\n"
@@ -32,40 +25,7 @@ constexpr const char* kStyle =
     ".a { font-family: \"DejaVu Sans Mono\", monospace; white-space: pre; }\n"
     "figure { margin: 0 0 3mm; }\n"
     "figcaption { font-weight: bold; margin-bottom: 1mm; }\n"
-    "svg { width: 100%; height: auto; }\n"
-    "* { -webkit-print-color-adjust: exact; print-color-adjust: exact; }\n";
-
-// Text as HTML: the markup characters as entities, 8-bit characters as numeric references, control
-// characters dropped.
-std::string Html(const std::string& text) {
-    std::string out;
-    for (char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '&':
-                out += "&amp;";
-                break;
-            case '<':
-                out += "&lt;";
-                break;
-            case '>':
-                out += "&gt;";
-                break;
-            case '"':
-                out += "&quot;";
-                break;
-            case '\'':
-                out += "&#39;";
-                break;
-            default:
-                if (c >= 0x80)
-                    out += Format("&#x%X;", c);
-                else if (c >= 0x20 && c != 0x7F)
-                    out += ch;
-        }
-    }
-    return out;
-}
+    "svg { width: 100%; height: auto; }\n";
 
 class ReportWriter {
   public:
@@ -74,9 +34,9 @@ class ReportWriter {
 
     std::string Run() {
         out_ += "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
-        out_ += "<title>I/O Report - " + Html(title_) + "</title>\n<style>\n" + kStyle +
-                "</style>\n</head>\n<body>\n";
-        out_ += "<h1>I/O Report - " + Html(title_) + "</h1>\n";
+        out_ += "<title>I/O Report - " + HtmlText(title_) + "</title>\n<style>\n" + kReportStyleHead +
+                kStyle + kReportStyleTail + "</style>\n</head>\n<body>\n";
+        out_ += "<h1>I/O Report - " + HtmlText(title_) + "</h1>\n";
         Module();
         Racks();
         Slots();
@@ -96,7 +56,9 @@ class ReportWriter {
     void Field(const std::string& name, const std::string& value) {
         out_ += "<tr><th>" + name + "</th><td>" + value + "</td></tr>\n";
     }
-    static std::string Addr(const std::string& text) { return "<span class=\"a\">" + Html(text) + "</span>"; }
+    static std::string Addr(const std::string& text) {
+        return "<span class=\"a\">" + HtmlText(text) + "</span>";
+    }
 
     void Module() {
         int racks = 0;
@@ -106,8 +68,8 @@ class ReportWriter {
         for (uint8_t v : model_.Cfg.RackTbl) partialRacks += v != 0 ? 1 : 0;
         for (const BtModRec& rec : model_.Cfg.BtModTbl) btModules += rec.IsDefined() ? 1 : 0;
         out_ += "<h2>Module</h2>\n<table class=\"module\">\n";
-        Field("Module name", Html(FieldText(model_.Cfg.VeltName)));
-        Field("Baud", Html(BaudName(model_.Cfg.Baud)));
+        Field("Module name", HtmlText(FieldText(model_.Cfg.VeltName)));
+        Field("Baud", HtmlText(BaudName(model_.Cfg.Baud)));
         Field("ClrActInpOnClxPrg", (model_.Cfg.CfgFlags & kClrActInpOnClxPrg) != 0 ? "set" : "clear");
         Field("Input tags (InpTags)", std::to_string(map_.InpTags));
         Field("Output tags (OutTags)", std::to_string(map_.OutTags));
@@ -127,7 +89,7 @@ class ReportWriter {
             for (int q = rack * 4; q < rack * 4 + 4; ++q) {
                 if (model_.Cfg.RackTbl[static_cast<size_t>(q)] == 0) continue;
                 if (!partial.empty()) partial += "<br>";
-                partial += Html(PartialRackLabel(model_, q)) +
+                partial += HtmlText(PartialRackLabel(model_, q)) +
                            (model_.QtrActMask[static_cast<size_t>(q)] != 0 ? " active" : " monitored");
             }
             std::vector<ItemEntry> entries;
@@ -135,7 +97,7 @@ class ReportWriter {
             std::string addresses;
             for (const ItemEntry& e : entries)
                 addresses += (addresses.empty() ? "" : "<br>") + Addr(EntryAddress(e.Kind, e.Entry));
-            Row({Html(RackName(rack)), partial, addresses});
+            Row({HtmlText(RackName(rack)), partial, addresses});
         }
         out_ += "</tbody>\n</table>\n";
     }
@@ -145,7 +107,7 @@ class ReportWriter {
         for (int q = 0; q < kRackQtrCount; ++q) {
             if (model_.Cfg.RackTbl[static_cast<size_t>(q)] == 0) continue;
             const bool active = model_.QtrActMask[static_cast<size_t>(q)] != 0;
-            out_ += "<h3>" + Html(PartialRackLabel(model_, q)) + (active ? " (active)" : " (monitored)") +
+            out_ += "<h3>" + HtmlText(PartialRackLabel(model_, q)) + (active ? " (active)" : " (monitored)") +
                     "</h3>\n";
             out_ += "<table>\n<thead>\n";
             Row({"Slot", "Module", "BtrLen", "BtwLen", "BT write", "BT read"}, "th");
@@ -153,12 +115,12 @@ class ReportWriter {
             for (int m = FirstSlotOfPartialRack(q); m <= LastSlotOfPartialRack(model_, q); ++m) {
                 const BtModRec& rec = model_.BtMod(m);
                 if (!rec.IsDefined()) {
-                    Row({Html(SlotName(m)), "Discrete", "", "", "", ""});
+                    Row({HtmlText(SlotName(m)), "Discrete", "", "", "", ""});
                     continue;
                 }
                 std::vector<ItemEntry> entries;
                 AppendBtEntries(model_, m, entries);
-                out_ += "<tr><td>" + Html(SlotName(m)) + "</td><td>" + Html(FieldText(rec.Type)) +
+                out_ += "<tr><td>" + HtmlText(SlotName(m)) + "</td><td>" + HtmlText(FieldText(rec.Type)) +
                         Format("</td><td class=\"n\">%u</td><td class=\"n\">%u</td><td>", rec.BtrLen,
                                rec.BtwLen) +
                         Addr(EntryAddress(entries[0].Kind, entries[0].Entry)) + "</td><td>" +
@@ -189,7 +151,7 @@ class ReportWriter {
             out_ += "<tr><td>" + Addr(e.Address) +
                     Format("</td><td class=\"n\">%u-%u</td><td class=\"n\">%u</td><td>", e.Offset,
                            e.Offset + e.Words - 1u, e.Words) +
-                    Html(e.Item) + "</td></tr>\n";
+                    HtmlText(e.Item) + "</td></tr>\n";
         out_ += "</tbody>\n</table>\n";
     }
 
@@ -233,7 +195,7 @@ class ReportWriter {
                     "stroke-width=\"0.4\"><title>",
                     kLeft + e.Offset * kUnit, kTop + e.Block * kRow, e.Words * kUnit, kRow - 2,
                     BlockMapColourHex(e.Colour));
-                out_ += Html(e.Address) + " " + Html(e.Item) + "</title></rect>\n";
+                out_ += HtmlText(e.Address) + " " + HtmlText(e.Item) + "</title></rect>\n";
             }
             out_ += "</svg>\n</figure>\n";
         }

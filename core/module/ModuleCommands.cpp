@@ -72,8 +72,8 @@ ErrorText Identify(ModuleLink& link, uint32_t address) {
     std::copy_n(response.begin() + kZmrHeaderSize, kIdentitySize, link.Identity().begin());
     const uint32_t product = IdentityProductCode(link.Identity());
     if (product == kProductAdapter) return std::nullopt;
-    if (product == kProductScanner) return "ERROR: VELT-AB-RIO-SCAN Module Found (Expected VELT-AB-RIO-ADPT)";
-    return "ERROR: VELT-AB-RIO-ADPT Module Not Found";
+    if (product == kProductScanner) return std::string(kScannerFoundText);
+    return std::string(kAdapterNotFoundText);
 }
 
 ErrorText StartEdits(ModuleLink& link) {

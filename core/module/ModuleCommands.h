@@ -16,6 +16,11 @@ inline constexpr uint32_t kProductScanner = 25;  // VELT-AB-RIO-SCAN
 inline constexpr uint32_t kProductAdapter = 26;  // VELT-AB-RIO-ADPT, the module this tool configures
 inline constexpr uint8_t kFirstVelt2Platform = 4;
 
+// What Identify answers for a module that is no adapter module.
+inline constexpr const char* kScannerFoundText =
+    "ERROR: VELT-AB-RIO-SCAN Module Found (Expected VELT-AB-RIO-ADPT)";
+inline constexpr const char* kAdapterNotFoundText = "ERROR: VELT-AB-RIO-ADPT Module Not Found";
+
 inline constexpr size_t kHeardRackTblSize = 252;
 inline constexpr size_t kGlobalDiagBytes = 312;
 inline constexpr size_t kBtDiagBytes = 20;

@@ -34,4 +34,24 @@ std::filesystem::path PathFromUtf8(const std::string& utf8);
 // The reverse.
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// Whether a path starts at a root rather than in some folder: "/x", "\x", "\\server\x" or "C:x", on
+// every system alike (a file written on Windows may name a path of either kind).
+inline bool IsAbsolutePath(const std::string& path) {
+    if (path.empty()) return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+// A path as written in a file of folder: absolute paths as they are, others taken from folder.
+inline std::string PathFromFolder(const std::string& folder, const std::string& path) {
+    return IsAbsolutePath(path) ? path : PathInFolder(folder, path);
+}
+
+// A UTF-8 path as std::filesystem takes it: a narrow string would be read in the ANSI code page on
+// Windows.
+inline std::filesystem::path FsPath(const std::string& utf8) {
+    return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 }  // namespace velt

@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <type_traits>
 
 namespace velt {
@@ -42,9 +45,9 @@ struct TplAlias {
 };
 
 // One BT module template as read from its file. About 2.7 MB: hold it in a member or on the heap,
-// never on the stack, and create it zeroed (std::make_unique<BtModTpl>()). Only the template reader
-// writes it: the reader keeps every parameter past ParmCount and every select entry past SelCount
-// zero, and relies on that to clear a record quickly.
+// never on the stack, and create it zeroed (std::make_unique<BtModTpl>(), or NewBtModTpl() below
+// where many live at once). Only the template reader writes it: the reader keeps every parameter past
+// ParmCount and every select entry past SelCount zero, and relies on that to clear a record quickly.
 struct BtModTpl {
     std::array<char, 16> Type;  // the module type name, the file name's stem
     std::array<char, 80> Desc;
@@ -64,5 +67,20 @@ struct BtModTpl {
 
 static_assert(std::is_trivially_copyable_v<BtModTpl>);
 static_assert(std::is_standard_layout_v<BtModTpl>);
+static_assert(std::is_trivially_default_constructible_v<BtModTpl>);
+
+// A zeroed record from calloc: a block this large comes straight from the system as zero pages, which
+// take memory only once written. A template fills a small part of the record, so the many records of
+// the plant commands (one a worker thread) cost a few hundred KB each instead of 2.7 MB.
+struct FreeBtModTpl {
+    void operator()(BtModTpl* tpl) const { std::free(tpl); }
+};
+using BtModTplPtr = std::unique_ptr<BtModTpl, FreeBtModTpl>;
+inline BtModTplPtr NewBtModTpl() {
+    // calloc creates the record: it is of a type whose objects need no constructor to begin.
+    void* block = std::calloc(1, sizeof(BtModTpl));
+    if (block == nullptr) throw std::bad_alloc();
+    return BtModTplPtr(static_cast<BtModTpl*>(block));
+}
 
 }  // namespace velt

@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     args.Port = static_cast<uint16_t>(std::stoi(argv[2]));
     args.BtModIdx = static_cast<uint16_t>(argc > 3 ? std::stoi(argv[3], nullptr, 16) : 0x0007);
 
-    // One after the other: the module serves one connection at a time.
+    // One after the other, so that each picture shows only its own monitor's reads.
     {
         velt::mon::DiagMonitorWindow diag(args);
         if (!Shoot(diag, out.filePath(QStringLiteral("diag-monitor.png")), kDiagReadMs)) return 1;

@@ -14,7 +14,8 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
     if (!child_.Start(VELT_MODULE_SIM_PATH, args)) return;
 
     // Await the readiness line; stderr is collected meanwhile so that a refusal can be examined.
-    const std::regex ready("listening on [0-9.]+:([0-9]+)\n");
+    // One module: "listening on ADDRESS:PORT"; a plant: "listening on N modules" after a line a module.
+    const std::regex ready("listening on (?:[0-9.]+:([0-9]+)|[0-9]+ modules)\n");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStartupLimitMs);
     std::smatch m;
     bool ended = false;
@@ -29,8 +30,8 @@ SimProcess::SimProcess(const std::vector<std::string>& args) {
     }
     child_.StopReading();
     if (std::regex_search(out_, m, ready)) {
-        port_ = static_cast<uint16_t>(std::stoi(m[1].str()));
         running_ = true;
+        if (m[1].matched) port_ = static_cast<uint16_t>(std::stoi(m[1].str()));
         return;
     }
     // No readiness: the program refused to start (its output ended with it), or hung; collect its exit

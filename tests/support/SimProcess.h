@@ -18,8 +18,9 @@ class SimProcess {
     SimProcess(const SimProcess&) = delete;
     SimProcess& operator=(const SimProcess&) = delete;
 
-    // True when the readiness line came; Port() is then the port it listens on.
-    [[nodiscard]] bool Ready() const { return port_ != 0; }
+    // True when the readiness line came; Port() is then the port it listens on (0 for a plant, whose
+    // modules listen on the ports of the inventory).
+    [[nodiscard]] bool Ready() const { return running_; }
     [[nodiscard]] uint16_t Port() const { return port_; }
     // Everything read from stdout up to the readiness line, or all of it when the program exited.
     [[nodiscard]] const std::string& Out() const { return out_; }

@@ -70,7 +70,8 @@ ModuleState DefaultModuleState(SimIdentity identity) {
     return state;
 }
 
-std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> payload, uint16_t& status) {
+std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> payload,
+                                       const SimFaults& faults, uint16_t& status) {
     status = 0;
     const auto bad = [&status](uint16_t code) {
         status = code;
@@ -119,7 +120,7 @@ std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> pa
                 *len > kRioCfgSize - *offset)
                 return bad(kStatusBadArgument);
             std::vector<uint8_t> piece = Bytes(ImageBytes(State.StoredImage).subspan(*offset, *len));
-            if (Faults.BadCheckSum && kBadCheckSumOffset >= *offset && kBadCheckSumOffset - *offset < *len)
+            if (faults.BadCheckSum && kBadCheckSumOffset >= *offset && kBadCheckSumOffset - *offset < *len)
                 piece[kBadCheckSumOffset - *offset] ^= 0x01;
             return piece;
         }
@@ -146,16 +147,20 @@ std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> pa
 }
 
 std::vector<uint8_t> ModuleSim::Handle(std::span<const uint8_t> request) {
+    return Handle(request, Faults);
+}
+
+std::vector<uint8_t> ModuleSim::Handle(std::span<const uint8_t> request, const SimFaults& faults) {
     const auto header = DecodeHeader(request);
     if (!header || header->Len != request.size()) return {};
     if (RecordRequests) Recorded.emplace_back(request.begin(), request.end());
 
     uint16_t status = 0;
     std::vector<uint8_t> payload;
-    if (auto fault = Faults.StatusFor.find(header->Cmd); fault != Faults.StatusFor.end()) {
+    if (auto fault = faults.StatusFor.find(header->Cmd); fault != faults.StatusFor.end()) {
         status = fault->second;
     } else {
-        payload = Answer(header->Cmd, request.subspan(kZmrHeaderSize), status);
+        payload = Answer(header->Cmd, request.subspan(kZmrHeaderSize), faults, status);
     }
 
     std::vector<uint8_t> response(kZmrHeaderSize + payload.size());
@@ -166,7 +171,7 @@ std::vector<uint8_t> ModuleSim::Handle(std::span<const uint8_t> request) {
     out.Seq = header->Seq;
     out.Status = status;
     std::copy(payload.begin(), payload.end(), response.begin() + kZmrHeaderSize);
-    if (auto fault = Faults.LenFor.find(header->Cmd); fault != Faults.LenFor.end()) {
+    if (auto fault = faults.LenFor.find(header->Cmd); fault != faults.LenFor.end()) {
         // The announced length is what goes out; a Len below the header still sends the header.
         out.Len = fault->second;
         response.resize(std::max<size_t>(fault->second, kZmrHeaderSize), 0);

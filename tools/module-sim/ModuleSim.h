@@ -49,6 +49,7 @@ struct SimFaults {
     std::set<uint16_t> CloseOn;  // commands answered with half an answer, then the connection closes
     std::set<uint16_t> ResetOn;  // commands read, then the connection is reset (RST) without an answer
     unsigned CloseAfter = 0;     // close each connection after this many answered requests; 0 = never
+    int AnswerDelayMs = 0;       // every answer waits this long before it is sent (a slow module)
     bool BadCheckSum = false;    // ReadRioCfg serves the image with one byte changed (its check sum fails)
 };
 
@@ -72,12 +73,15 @@ class ModuleSim {
 
     // The answer to one whole request (exactly its Len bytes). Empty for a request that is no message.
     std::vector<uint8_t> Handle(std::span<const uint8_t> request);
+    // The same with the faults of one connection in place of the module's own.
+    std::vector<uint8_t> Handle(std::span<const uint8_t> request, const SimFaults& faults);
 
     [[nodiscard]] bool Editing() const { return editing_; }
     [[nodiscard]] const RioCfg& PendingImage() const { return pending_; }
 
   private:
-    std::vector<uint8_t> Answer(uint16_t cmd, std::span<const uint8_t> payload, uint16_t& status);
+    std::vector<uint8_t> Answer(uint16_t cmd, std::span<const uint8_t> payload, const SimFaults& faults,
+                                uint16_t& status);
 
     bool editing_ = false;
     RioCfg pending_{};

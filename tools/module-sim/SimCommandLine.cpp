@@ -4,6 +4,8 @@
 #include <optional>
 #include <set>
 
+#include "SimPlant.h"
+
 namespace velt::sim {
 namespace {
 
@@ -33,10 +35,11 @@ bool ParseCommandValue(const std::string& text, uint16_t& cmd, uint16_t& value) 
 }  // namespace
 
 std::string SimUsageText() {
-    return "usage: velt-module-sim [OPTIONS]\n"
+    return std::string("usage: velt-module-sim [OPTIONS]\n") +
            "\n"
            "Plays a VELT-AB-RIO adapter module on TCP, for trying the online commands without one.\n"
-           "Prints \"listening on ADDRESS:PORT\" once it accepts connections.\n"
+           "Prints \"listening on ADDRESS:PORT\" once it accepts connections (with --plant: a line a\n"
+           "module, then \"listening on N modules\").\n"
            "\n"
            "Options:\n"
            "  --port N              TCP port, 0 for a free one (default 42889)\n"
@@ -63,12 +66,22 @@ std::string SimUsageText() {
            "  --random-faults SEED  give each connection a fault drawn from SEED: none (half of them),\n"
            "                        or close, reset, split, no answer, wrong length or bad check sum on\n"
            "                        one command; replaces the fault options above\n"
-           "  -h, --help            show this text\n";
+           "A whole plant:\n"
+           "  --plant INVENTORY     play every module of a plant inventory (CSV: name,address,file,tags)\n"
+           "                        at once, each on its own address (127.x.y.z only) and on the port of\n"
+           "                        its line (--port for lines without one), named as in the inventory,\n"
+           "                        holding its approved file's image; with --log and --templates only\n" +
+           SimPlantTagsHelp() +
+           "  -h, --help            show this text\n"
+           "\n"
+           "Several connections are served at once, to one module and across modules.\n";
 }
 
 bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& out, std::string& error) {
+    std::set<std::string> given;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& opt = args[i];
+        given.insert(opt);
         if (opt == "-h" || opt == "--help") {
             out.Help = true;
             continue;
@@ -78,10 +91,10 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             continue;
         }
         static const std::set<std::string> kValueOptions = {
-            "--port",          "--bind",      "--product-code", "--platform",    "--name",
-            "--log",           "--status",    "--wrong-len",    "--no-answer",   "--split",
-            "--close-on",      "--reset-on",  "--split-delay",  "--close-after", "--heard-config",
-            "--stored-config", "--templates", "--random-faults"};
+            "--port",          "--bind",      "--product-code",  "--platform",    "--name",
+            "--log",           "--status",    "--wrong-len",     "--no-answer",   "--split",
+            "--close-on",      "--reset-on",  "--split-delay",   "--close-after", "--heard-config",
+            "--stored-config", "--templates", "--random-faults", "--plant"};
         if (kValueOptions.count(opt) == 0) {
             error = "unknown option '" + opt + "'";
             return false;
@@ -122,6 +135,8 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             out.StoredConfigPath = value;
         } else if (opt == "--templates") {
             out.TemplatesDir = value;
+        } else if (opt == "--plant") {
+            out.PlantPath = value;
         } else if (opt == "--status") {
             if (!ParseCommandValue(value, cmd, number)) return invalid();
             out.Faults.StatusFor[cmd] = number;
@@ -148,6 +163,21 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             const auto v = ParseNumber(value, 1000000);
             if (!v || *v == 0) return invalid();
             out.Faults.CloseAfter = *v;
+        }
+    }
+    if (!out.PlantPath.empty()) {
+        // A plant's modules take their identity, image and faults from the inventory alone.
+        static const std::set<std::string> kWithPlant = {"--plant",     "--port", "--log",
+                                                         "--templates", "-h",     "--help"};
+        for (const std::string& opt : given) {
+            if (kWithPlant.count(opt) != 0) continue;
+            error = "option '" + opt +
+                    "' cannot be used with --plant (the inventory's sim: tags choose each module's faults)";
+            return false;
+        }
+        if (out.Port == 0) {
+            error = "--port 0 cannot be used with --plant: every module needs a port known to the inventory";
+            return false;
         }
     }
     return true;

@@ -21,6 +21,7 @@ struct SimCommandLine {
     SimFaults Faults;
     bool Live = false;                        // the heard plant moves (counters, BTW words, update times)
     std::optional<uint64_t> RandomFaultSeed;  // each connection draws its own fault
+    std::string PlantPath;                    // --plant: play every module of this inventory
     bool Help = false;
 };
 

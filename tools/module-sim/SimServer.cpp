@@ -3,6 +3,7 @@
 #include <array>
 #include <ostream>
 #include <stdexcept>
+#include <system_error>
 
 #include "RandomFaults.h"
 #include "module/Ipv4Address.h"
@@ -12,18 +13,46 @@
 
 namespace velt::sim {
 
-SimServer::SimServer(ModuleSim& sim) : sim_(sim) {}
+SimServer::SimServer(ModuleSim& sim) : single_(&sim) {}
 
-SimServer::~SimServer() = default;
+SimServer::SimServer() = default;
+
+SimServer::~SimServer() {
+    // A server that was never run, or whose Run was left early, still ends its connections.
+    Stop();
+    for (auto& c : connections_)
+        if (c.Thread.joinable()) c.Thread.join();
+}
+
+ErrorText SimServer::Bind(Module& module, uint32_t address, uint16_t port, const std::string& shownAddress) {
+    if (stop_.WaitHandle() == kNoSocket) return std::string("cannot create the stop signal");
+    // Every connection is taken at once by Run, so a short queue is enough even for many clients.
+    if (const unsigned err = BindTcp(module.Listener, address, port, 16))
+        return Format("cannot listen on %s:%u: %s", shownAddress.c_str(), unsigned{port},
+                      ModuleLink::SocketErrorText(err).c_str());
+    // Run takes every waiting connection until none is left: accept must not wait for the next.
+    SetNonBlocking(module.Listener);
+    module.Port = LocalPort(module.Listener);
+    return std::nullopt;
+}
 
 ErrorText SimServer::Listen(const std::string& address, uint16_t port) {
-    if (stop_.WaitHandle() == kNoSocket) return std::string("cannot create the stop signal");
     const auto ip = ParseIpv4(address);
     if (!ip) return Format("invalid address '%s'", address.c_str());
-    if (const unsigned err = BindTcp(listener_, *ip, port, 8))
-        return Format("cannot listen on %s:%u: %s", address.c_str(), unsigned{port},
-                      ModuleLink::SocketErrorText(err).c_str());
-    port_ = LocalPort(listener_);
+    if (single_ == nullptr || !modules_.empty()) return std::string("the server already listens");
+    auto module = std::make_unique<Module>();
+    module->Sim = single_;
+    if (auto error = Bind(*module, *ip, port, address)) return error;
+    modules_.push_back(std::move(module));
+    return std::nullopt;
+}
+
+ErrorText SimServer::AddModule(ModuleSim& sim, uint32_t address, uint16_t port, const std::string& name) {
+    auto module = std::make_unique<Module>();
+    module->Sim = &sim;
+    module->LogPrefix = name + ": ";
+    if (auto error = Bind(*module, address, port, FormatIpv4(address))) return error;
+    modules_.push_back(std::move(module));
     return std::nullopt;
 }
 
@@ -44,55 +73,97 @@ bool SimServer::WaitOrStop(const Socket& socket, unsigned events) {
     }
 }
 
-void SimServer::Log(const std::string& line) {
-    if (log_ == nullptr) return;
-    *log_ << line << '\n';
-    log_->flush();
+void SimServer::Log(const Module& module, const std::string& line) {
+    std::ostream* log = log_.load();
+    if (log == nullptr) return;
+    std::lock_guard lock(logMutex_);
+    *log << module.LogPrefix << line << '\n';
+    log->flush();
 }
 
 void SimServer::WaitForClosedConnections(int n) {
-    std::unique_lock lock(mutex_);
+    std::unique_lock lock(countMutex_);
     closedCv_.wait(lock, [&] { return closedConnections_ >= n; });
 }
 
 int SimServer::AcceptedConnections() {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(countMutex_);
     return acceptedConnections_;
 }
 
 void SimServer::Run() {
-    if (!listener_.IsOpen()) return;
+    if (modules_.empty()) return;
+    std::vector<SocketWait> waits(modules_.size() + 1);
     for (;;) {
-        if (!WaitOrStop(listener_, kCanRead)) return;
+        for (size_t i = 0; i < modules_.size(); ++i) waits[i] = {modules_[i]->Listener.Native(), kCanRead, 0};
+        waits.back() = {stop_.WaitHandle(), kCanRead, 0};
+        const int rc = WaitForSockets(waits, -1);
+        if (rc < 0 || waits.back().Seen != 0 || Stopping()) break;
+        for (size_t i = 0; i < modules_.size(); ++i)
+            if (waits[i].Seen != 0) AcceptAll(*modules_[i]);
+        JoinEnded();
+    }
+    // Every connection sees the stop signal and ends.
+    for (auto& c : connections_) c.Thread.join();
+    connections_.clear();
+}
+
+void SimServer::AcceptAll(Module& module) {
+    for (;;) {
         Socket client;
-        if (AcceptConnection(listener_, client).Status != IoStatus::Done) continue;
+        if (AcceptConnection(module.Listener, client).Status != IoStatus::Done) return;
+        std::optional<SimFaults> faults;
         {
-            std::lock_guard lock(mutex_);
+            std::lock_guard lock(countMutex_);
             if (randomFaultSeed_) {
                 const ConnectionFault fault =
                     RandomFault(*randomFaultSeed_, static_cast<unsigned>(acceptedConnections_));
-                sim_.Faults = FaultsFor(fault);
-                Log(Format("connection %d: fault %s on %s", acceptedConnections_, FaultKindName(fault.Kind),
-                           CommandName(fault.Cmd).c_str()));
+                faults = FaultsFor(fault);
+                Log(module, Format("connection %d: fault %s on %s", acceptedConnections_,
+                                   FaultKindName(fault.Kind), CommandName(fault.Cmd).c_str()));
             }
             ++acceptedConnections_;
         }
-        ServeClient(client);
-        client.Close();
-        {
-            std::lock_guard lock(mutex_);
+        Connection& c = connections_.emplace_back();
+        auto serve = [this, &module, &c, faults](Socket socket) {
+            ServeClient(module, socket, faults);
+            socket.Close();
+            {
+                std::lock_guard lock(countMutex_);
+                ++closedConnections_;
+            }
+            closedCv_.notify_all();
+            c.Ended.store(true);
+        };
+        try {
+            c.Thread = std::thread(serve, std::move(client));
+        } catch (const std::system_error&) {
+            // No thread to be had: this connection is closed unserved.
+            connections_.pop_back();
+            std::lock_guard lock(countMutex_);
             ++closedConnections_;
+            closedCv_.notify_all();
         }
-        closedCv_.notify_all();
-        if (Stopping()) return;
     }
 }
 
-bool SimServer::ReadRequest(const Socket& client, std::vector<uint8_t>& buffer, size_t& requestLen) {
+void SimServer::JoinEnded() {
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        if (!it->Ended.load()) {
+            ++it;
+            continue;
+        }
+        it->Thread.join();
+        it = connections_.erase(it);
+    }
+}
+
+bool SimServer::ReadRequest(const Module& module, const Socket& client, std::vector<uint8_t>& buffer,
+                            size_t& requestLen) {
     for (;;) {
         if (const auto len = GetLe16(buffer, kZmrLenOffset)) {
             if (*len < kZmrHeaderSize || *len > kMaxRequestLen) {
-                Log(Format("malformed request: Len %u, connection closed", unsigned{*len}));
+                Log(module, Format("malformed request: Len %u, connection closed", unsigned{*len}));
                 return false;
             }
             if (buffer.size() >= *len) {
@@ -129,23 +200,24 @@ bool SimServer::Pause(int delayMs) {
     return WaitForSockets({&wait, 1}, delayMs) == 0 && !Stopping();
 }
 
-void SimServer::ServeClient(Socket& client) {
+void SimServer::ServeClient(Module& module, Socket& client,
+                            const std::optional<SimFaults>& connectionFaults) {
     std::vector<uint8_t> buffer;
     unsigned answered = 0;
     for (;;) {
         size_t len = 0;
-        if (!ReadRequest(client, buffer, len)) return;
+        if (!ReadRequest(module, client, buffer, len)) return;
         const std::vector<uint8_t> request(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(len));
         buffer.erase(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(len));
-        Log(DescribeRequest(request));
+        Log(module, DescribeRequest(request));
         const uint16_t cmd = GetLe16(request, kZmrCmdOffset).value_or(0);
 
         SimFaults faults;
         std::vector<uint8_t> response;
         {
-            std::lock_guard lock(mutex_);
-            faults = sim_.Faults;
-            if (faults.NoAnswerFor.count(cmd) == 0) response = sim_.Handle(request);
+            std::lock_guard lock(module.Mutex);
+            faults = connectionFaults ? *connectionFaults : module.Sim->Faults;
+            if (faults.NoAnswerFor.count(cmd) == 0) response = module.Sim->Handle(request, faults);
         }
         if (faults.NoAnswerFor.count(cmd) != 0) continue;
 
@@ -153,6 +225,8 @@ void SimServer::ServeClient(Socket& client) {
             client.CloseWithReset();
             return;
         }
+        // A slow module: the answer is ready, but goes out late.
+        if (faults.AnswerDelayMs > 0 && !Pause(faults.AnswerDelayMs)) return;
         const std::span<const uint8_t> all(response);
         const size_t half = response.size() / 2;
         if (faults.CloseOn.count(cmd) != 0) {

@@ -1,0 +1,251 @@
+#include <algorithm>
+#include <charconv>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "Cli.h"
+#include "CommandArgs.h"
+#include "DiffOutput.h"
+#include "JsonWriter.h"
+#include "document/DocumentState.h"
+#include "files/Utf8Text.h"
+#include "module/Ipv4Address.h"
+#include "plant/Inventory.h"
+#include "plant/PlantBackup.h"
+#include "plant/PlantCheck.h"
+#include "plant/PlantReport.h"
+#include "platform/CancelSignal.h"
+#include "platform/InterruptSignal.h"
+#include "platform/PathNames.h"
+#include "platform/VisibleText.h"
+
+namespace velt::cli {
+namespace {
+
+// The parts every plant command shares: the inventory, the options, the Ctrl+C that stops cleanly.
+struct PlantRun {
+    Inventory Plant;
+    PlantOptions Options;
+    CancelSignal Cancel;
+};
+
+// "--jobs N": how many modules are worked on at once.
+int ParseJobs(CliContext& ctx, const CommandArgs& args, int& jobs) {
+    const std::string* text = args.Value("--jobs");
+    if (text == nullptr) return kExitOk;
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text->data(), text->data() + text->size(), value);
+    if (text->empty() || ec != std::errc() || end != text->data() + text->size() || value < 1 ||
+        value > kMaxPlantJobs)
+        return UsageError(
+            ctx, "invalid value '" + *text + "' for --jobs (1-" + std::to_string(kMaxPlantJobs) + ")");
+    jobs = value;
+    return kExitOk;
+}
+
+// Parses the command's own arguments; required names the options the command cannot do without.
+int ParsePlantArgs(CliContext& ctx, const std::set<std::string>& values, const std::set<std::string>& flags,
+                   const std::vector<std::pair<std::string, std::string>>& required, CommandArgs& args,
+                   PlantRun& run) {
+    if (int rc = ParseCommandArgs(ctx, values, flags, 1, args); rc != kExitOk) return rc;
+    if (args.Words.empty()) return UsageError(ctx, "missing INVENTORY");
+    for (const auto& [option, usage] : required)
+        if (args.Value(option) == nullptr) return UsageError(ctx, "missing '" + usage + "'");
+    if (int rc = ParseJobs(ctx, args, run.Options.Jobs); rc != kExitOk) return rc;
+    run.Options.TemplatesDir = ctx.TemplatesDir;
+    run.Options.StrictTemplates = ctx.StrictTemplates;
+    run.Options.Cancel = &run.Cancel;
+    return kExitOk;
+}
+
+// Reads the inventory; false after its message.
+bool LoadPlant(CliContext& ctx, const CommandArgs& args, PlantRun& run) {
+    // A module listed without a port is reached on the port of --port, 42889 unless given.
+    if (auto error = LoadInventory(args.Words[0], ctx.Port, run.Plant)) {
+        *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
+        return false;
+    }
+    return true;
+}
+
+using JsonMembers = std::function<void(JsonWriter&)>;
+
+// What a plant command prints on stdout: a line a module (its name and address in columns as wide as
+// the inventory's longest, then its state) and the summary line; or, with --json, one document with
+// the same: "modules", an object a module, and "summary".
+class PlantOutput {
+  public:
+    PlantOutput(CliContext& ctx, const Inventory& plant, bool json) : out_(*ctx.Out), json_(json) {
+        for (const auto& m : plant.Modules) {
+            nameWidth_ = std::max(nameWidth_, Utf8CodePoints(m.Name).size());
+            addressWidth_ = std::max(addressWidth_, m.AddressText().size());
+        }
+        w_.BeginObject().Key("modules").BeginArray();
+    }
+
+    // The module's line; in JSON its inventory line, state and text, then members.
+    void Module(const InventoryModule& m, const char* stateKey, const std::string& state,
+                const JsonMembers& members) {
+        if (!json_) {
+            const std::string address = m.AddressText();
+            out_ << m.Name << std::string(nameWidth_ - Utf8CodePoints(m.Name).size() + 2, ' ') << address
+                 << std::string(addressWidth_ - address.size() + 2, ' ') << VisibleText(state) << std::endl;
+            return;
+        }
+        w_.BeginObject()
+            .Member("name", Utf8{m.Name})
+            .Member("address", FormatIpv4(m.Address))
+            .Member("port", m.Port)
+            .Member("file", Utf8{m.File})
+            .Member("state", stateKey)
+            .Member("text", Utf8{state});
+        members(w_);
+        w_.EndObject();
+    }
+
+    // The summary line; in JSON the summary's members, then those that follow it.
+    void Finish(const std::string& summary, const JsonMembers& summaryMembers,
+                const JsonMembers& after = {}) {
+        if (!json_) {
+            out_ << summary << std::endl;
+            return;
+        }
+        w_.EndArray().Key("summary").BeginObject();
+        summaryMembers(w_);
+        w_.EndObject();
+        if (after) after(w_);
+        out_ << w_.EndObject().Text();
+    }
+
+  private:
+    std::ostream& out_;
+    bool json_;
+    JsonWriter w_;
+    size_t nameWidth_ = 0;
+    size_t addressWidth_ = 0;
+};
+
+// After Ctrl+C: what was not done, on stderr.
+void ReportStop(CliContext& ctx, const PlantRun& run, int stopped) {
+    if (run.Cancel.IsRaised() && stopped > 0)
+        *ctx.Err << "veltcfg: stopped by Ctrl+C; " << stopped << " module" << (stopped == 1 ? "" : "s")
+                 << " not done\n";
+}
+
+int RunPlantCheck(CliContext& ctx) {
+    const bool json = TakeFlag(ctx, "--json");
+    CommandArgs args;
+    PlantRun run;
+    if (int rc = ParsePlantArgs(ctx, {"--jobs"}, {}, {}, args, run); rc != kExitOk) return rc;
+    if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
+    InterruptRaisesCancel interrupt(run.Cancel);
+
+    PlantOutput out(ctx, run.Plant, json);
+    const CheckSummary summary =
+        CheckPlant(run.Plant, run.Options, [&](const InventoryModule& m, const ModuleCheck& check) {
+            if (check.State == CheckState::NotStarted) return;  // only what was started is shown
+            out.Module(m, CheckStateKey(check.State), CheckStateText(check), [&](JsonWriter& w) {
+                w.Member("message", Utf8{check.Message}).Key("differences");
+                WriteDifferenceRows(w, check.Differences);
+            });
+        });
+    out.Finish(summary.Text(), [&](JsonWriter& w) {
+        w.Member("modules", summary.Modules)
+            .Member("same", summary.Same)
+            .Member("differ", summary.Differ)
+            .Member("noApprovedFile", summary.NoApprovedFile)
+            .Member("notChecked", summary.NotChecked)
+            .Member("stopped", summary.Stopped);
+    });
+    ReportStop(ctx, run, summary.Stopped);
+    return summary.ExitCode();
+}
+
+int RunPlantBackup(CliContext& ctx) {
+    const bool json = TakeFlag(ctx, "--json");
+    CommandArgs args;
+    PlantRun run;
+    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--into"}, {"--git"}, {{"--into", "--into DIR"}}, args, run);
+        rc != kExitOk)
+        return rc;
+    if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
+    const std::string* dir = args.Value("--into");
+    InterruptRaisesCancel interrupt(run.Cancel);
+
+    PlantOutput out(ctx, run.Plant, json);
+    const BackupRun result = BackupPlant(
+        run.Plant, *dir, args.Has("--git"), run.Options,
+        [&](const InventoryModule& m, const ModuleBackup& b) {
+            if (b.State == BackupState::NotStarted) return;
+            out.Module(m, BackupStateKey(b.State), BackupStateText(b), [&](JsonWriter& w) {
+                w.Member("changed", b.State == BackupState::Changed || b.State == BackupState::First)
+                    .Key("differences");
+                if (b.Differences >= 0)
+                    w.Value(b.Differences);
+                else
+                    w.Null();
+                w.Key("history");
+                if (b.HistoryFile.empty())
+                    w.Null();
+                else
+                    w.Value(Utf8{b.HistoryFile});
+                w.Member("message", Utf8{b.Message});
+            });
+        });
+    if (result.Refused) {
+        *ctx.Err << "veltcfg: " << VisibleText(*result.Refused) << "\n";
+        return kPlantExitNotChecked;
+    }
+    const BackupSummary& s = result.Summary;
+    out.Finish(
+        s.Text(),
+        [&](JsonWriter& w) {
+            w.Member("modules", s.Modules)
+                .Member("unchanged", s.Unchanged)
+                .Member("changed", s.Changed)
+                .Member("notBackedUp", s.Failed)
+                .Member("stopped", s.Stopped);
+        },
+        [&](JsonWriter& w) { w.Member("committed", result.Committed); });
+    for (const auto& p : result.Problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
+    ReportStop(ctx, run, s.Stopped);
+    return result.Problems.empty() ? s.ExitCode() : kPlantExitNotChecked;
+}
+
+int RunPlantReport(CliContext& ctx) {
+    CommandArgs args;
+    PlantRun run;
+    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--backups", "-o"}, {}, {{"-o", "-o OUT"}}, args, run);
+        rc != kExitOk)
+        return rc;
+    if (!LoadPlant(ctx, args, run)) return kExitError;
+    const std::string* out = args.Value("-o");
+    const std::string* backups = args.Value("--backups");
+    InterruptRaisesCancel interrupt(run.Cancel);
+
+    CheckSummary summary;
+    const std::string title = DisplayNameOf(args.Words[0]);
+    if (auto error = WritePlantReport(run.Plant, run.Options, backups ? *backups : std::string(), *out, title,
+                                      summary)) {
+        *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
+        return kExitError;
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+int RunPlant(CliContext& ctx) {
+    if (ctx.Args.empty()) return UsageError(ctx, "missing plant command (check, backup or report)");
+    const std::string sub = ctx.Args.front();
+    ctx.Args.erase(ctx.Args.begin());
+    if (sub == "check") return RunPlantCheck(ctx);
+    if (sub == "backup") return RunPlantBackup(ctx);
+    if (sub == "report") return RunPlantReport(ctx);
+    return UsageError(ctx, "unknown plant command '" + sub + "' (check, backup or report)");
+}
+
+}  // namespace velt::cli

@@ -1,0 +1,94 @@
+#include "files/Utf8Text.h"
+
+#include <cstdint>
+
+namespace velt {
+namespace {
+
+constexpr char32_t kReplacement = 0xFFFD;
+
+// Decodes the sequence at text[pos]; advances pos past it. Nothing (kReplacement, one byte taken) for
+// a malformed sequence.
+char32_t DecodeAt(std::string_view text, size_t& pos, bool& valid) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    valid = true;
+    if (lead < 0x80) {
+        ++pos;
+        return lead;
+    }
+    size_t length = 0;
+    char32_t cp = 0;
+    char32_t min = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        cp = lead & 0x1Fu;
+        min = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        cp = lead & 0x0Fu;
+        min = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        cp = lead & 0x07u;
+        min = 0x10000;
+    }
+    if (length == 0 || text.size() - pos < length) {
+        valid = false;
+        ++pos;
+        return kReplacement;
+    }
+    for (size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<unsigned char>(text[pos + i]);
+        if ((c & 0xC0) != 0x80) {
+            valid = false;
+            ++pos;
+            return kReplacement;
+        }
+        cp = (cp << 6) | (c & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+        valid = false;
+        ++pos;
+        return kReplacement;
+    }
+    pos += length;
+    return cp;
+}
+
+}  // namespace
+
+bool IsUtf8(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        bool valid = true;
+        DecodeAt(text, pos, valid);
+        if (!valid) return false;
+    }
+    return true;
+}
+
+std::u32string Utf8CodePoints(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t pos = 0; pos < text.size();) {
+        bool valid = true;
+        out += DecodeAt(text, pos, valid);
+    }
+    return out;
+}
+
+std::string Latin1ToUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+}  // namespace velt

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/ErrorText.h"
+
+namespace velt {
+
+inline constexpr const char* kBackupLogName = "backup-log.csv";
+inline constexpr const char* kBackupLogHeader = "time,name,address,result,changed,differences,message";
+
+// One line of the backup log: one module in one run.
+struct BackupLogLine {
+    std::string Time;     // UTC, YYYYMMDDTHHMMSSZ
+    std::string Name;     // the module's name in the inventory
+    std::string Address;  // as the inventory line gives it
+    std::string Result;   // "ok", or why the module was not backed up ("unreachable", ...)
+    bool Changed = false;
+    int Differences = -1;  // against the previous backup; -1 when there was none to compare with
+    std::string Message;
+};
+
+// The line as CSV, ended by CR LF. Every field is kept on the line: a line break or control
+// character in a message is shown escaped, so a module's text can never add a line of its own.
+std::string BackupLogText(const BackupLogLine& line);
+
+// Appends the line to the log in folder dir, with the header line first when the log is new.
+ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line);
+
+// What the log tells of one module: its last line, and the time of its last change.
+struct ModuleLogSummary {
+    BackupLogLine Last;
+    std::string LastChange;  // time of the last line with changed "yes"; empty when none
+};
+
+// Reads a log's text; lines that do not read as log lines are passed over. Keyed by module name.
+std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text);
+
+}  // namespace velt

@@ -1,0 +1,144 @@
+#include "plant/ModuleReader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <istream>
+#include <optional>
+#include <sstream>
+
+#include "commands/DocumentLink.h"
+#include "files/ConfigReader.h"
+#include "files/Utf8Text.h"
+#include "module/ModuleCommands.h"
+#include "module/OnlineCommands.h"
+#include "platform/RegularFile.h"
+#include "settings/StartupSettings.h"
+
+namespace velt {
+namespace {
+
+constexpr const char* kIdentifyCaption = "VELT-IP Check";
+
+// The user of a plant command is not asked: the first message is kept as the module's failure, and a
+// template that does not load is ignored, or fails the module when templates are strict.
+class PlantHost : public Host {
+  public:
+    explicit PlantHost(bool strictTemplates) : strictTemplates_(strictTemplates) {}
+
+    MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
+                  MsgIcon /*icon*/) override {
+        if (buttons == MsgButtons::AbortRetryIgnore && !strictTemplates_) return MsgAnswer::Ignore;
+        if (!first_) first_ = Message{caption, text};
+        return DismissedAnswer(buttons);
+    }
+    bool RunDialog(DialogState& /*dialog*/) override { return false; }
+    std::optional<std::string> ChooseOpenFile(const FileChooser& /*chooser*/) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> ChooseSaveFile(const FileChooser& /*chooser*/) override {
+        return std::nullopt;
+    }
+
+    struct Message {
+        std::string Caption;
+        std::string Text;
+    };
+    [[nodiscard]] const std::optional<Message>& First() const { return first_; }
+
+  private:
+    bool strictTemplates_;
+    std::optional<Message> first_;
+};
+
+// No document stands behind a plant command's read: there is nothing to save and no title.
+class NoDocument : public DocumentLink {
+  public:
+    [[nodiscard]] bool IsModified() const override { return false; }
+    [[nodiscard]] std::string SaveName() const override { return {}; }
+    bool Save() override { return false; }
+    void SetUntitled() override {}
+    void RefreshTitle() override {}
+};
+
+// A message of the module's 8-bit texts as one UTF-8 text without its trailing line end.
+std::string MessageText(const std::string& text) {
+    std::string out = Latin1ToUtf8(text);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+ModuleRead Failure(const PlantHost& host, bool cancelled) {
+    const auto& m = host.First();
+    if (cancelled) return {ReadFailure::Cancelled, ModuleLink::kCancelledText};
+    if (!m) return {ReadFailure::ReadFailed, "the configuration was not read"};
+    if (m->Caption == kIdentifyCaption) {
+        const bool foreign = m->Text == kScannerFoundText || m->Text == kAdapterNotFoundText;
+        return {foreign ? ReadFailure::NotAdapter : ReadFailure::Unreachable, MessageText(m->Text)};
+    }
+    return {ReadFailure::ReadFailed, MessageText(m->Caption + ": " + m->Text)};
+}
+
+}  // namespace
+
+ModuleReader::ModuleReader(const PlantOptions& options)
+    : options_(options),
+      curTpl_(NewBtModTpl()),
+      module_(std::make_unique<RioModel>()),
+      file_(std::make_unique<RioModel>()) {}
+
+ModuleReader::~ModuleReader() = default;
+
+ModuleReader& ModuleReaders::Add() {
+    auto reader = std::make_unique<ModuleReader>(options_);
+    std::lock_guard lock(mutex_);
+    readers_.push_back(std::move(reader));
+    return *readers_.back();
+}
+
+ModuleRead ModuleReader::Read(const InventoryModule& module) {
+    PlantHost host(options_.StrictTemplates);
+    StartupSettings settings;
+    settings.VeltIp = module.Address;
+    settings.TemplatesDir = options_.TemplatesDir;
+    ModuleLink link(module.Port, options_.Timeouts);
+    link.SetCancel(options_.Cancel);
+    NoDocument doc;
+    OnlineContext c{host, *module_, settings, link, *curTpl_, doc};
+    // The upload's read step, into the module's own model: identification, ReadRioCfg, the image and
+    // template checks. It sends nothing that changes the module.
+    if (ReadModuleConfig(c, *module_)) return {};
+    return Failure(host, options_.Cancelled());
+}
+
+ErrorText ModuleReader::ReadFile(const std::string& path) {
+    file_->ResetConfig();
+    RegularFileReader reader;
+    if (!reader.Open(path)) {
+        const int err = errno;
+        return "cannot open '" + path + "'" + (err != 0 ? std::string(": ") + std::strerror(err) : "");
+    }
+    std::istream in(&reader);
+    ErrorText error = ReadStream(in);
+    if (reader.Failed()) {
+        file_->ResetConfig();
+        return "cannot read '" + path + "'";
+    }
+    return error;
+}
+
+ErrorText ModuleReader::ReadText(const std::string& text) {
+    file_->ResetConfig();
+    std::istringstream in(text);
+    return ReadStream(in);
+}
+
+ErrorText ModuleReader::ReadStream(std::istream& in) {
+    PlantHost host(options_.StrictTemplates);
+    if (in.peek() == std::char_traits<char>::eof()) return std::nullopt;  // the empty configuration
+    if (ReadConfig(in, *file_, host, options_.TemplatesDir, *curTpl_)) return std::nullopt;
+    file_->ResetConfig();
+    const auto& m = host.First();
+    return m ? MessageText(m->Caption + ": " + m->Text) : std::string("the configuration did not read");
+}
+
+}  // namespace velt

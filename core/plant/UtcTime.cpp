@@ -1,0 +1,49 @@
+#include "plant/UtcTime.h"
+
+#include "platform/Format.h"
+
+namespace velt {
+namespace {
+
+struct UtcParts {
+    int Year;
+    unsigned Month, Day, Hour, Minute, Second;
+};
+
+// The calendar date and time of day by arithmetic on the clock's count (the proleptic Gregorian
+// calendar of std::chrono), so no call of the system's time functions is needed.
+UtcParts PartsOf(std::chrono::system_clock::time_point time) {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(time);
+    const auto day = floor<days>(seconds);
+    const year_month_day date{day};
+    const hh_mm_ss clock{seconds - day};
+    return {static_cast<int>(date.year()),
+            static_cast<unsigned>(date.month()),
+            static_cast<unsigned>(date.day()),
+            static_cast<unsigned>(clock.hours().count()),
+            static_cast<unsigned>(clock.minutes().count()),
+            static_cast<unsigned>(clock.seconds().count())};
+}
+
+}  // namespace
+
+std::string UtcStamp(std::chrono::system_clock::time_point time) {
+    const UtcParts p = PartsOf(time);
+    return Format("%04d%02u%02uT%02u%02u%02uZ", p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second);
+}
+
+std::string UtcText(std::chrono::system_clock::time_point time) {
+    const UtcParts p = PartsOf(time);
+    return Format("%04d-%02u-%02u %02u:%02u:%02u UTC", p.Year, p.Month, p.Day, p.Hour, p.Minute, p.Second);
+}
+
+std::string UtcTextOfStamp(const std::string& stamp) {
+    if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z') return stamp;
+    for (size_t i = 0; i < 15; ++i)
+        if (i != 8 && (stamp[i] < '0' || stamp[i] > '9')) return stamp;
+    return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
+           stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
+}
+
+}  // namespace velt

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/ErrorText.h"
+
+namespace velt {
+
+// How a program that was waited for ended.
+struct ProgramOutcome {
+    int ExitCode = -1;   // -1 when it did not end by itself (killed)
+    std::string Output;  // what it wrote on stdout and stderr, in the order written
+};
+
+// Runs a program with the argument vector args (args[0] is the program; without a path separator it
+// is looked up in PATH), without a shell, its standard input empty, and waits for it to end.
+// The reason on failure to start it ("cannot start 'git': No such file or directory").
+ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome);
+
+}  // namespace velt

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Cli.h"
+#include "plant/PlantFixture.h"
+#include "support/LoopbackPorts.h"
+
+namespace velt {
+namespace {
+
+// veltcfg plant run in this process against simulated modules on threads of the test.
+class PlantCliThreads : public test::PlantFixture {
+  protected:
+    struct Run {
+        int Exit;
+        std::string Out;
+        std::string Err;
+    };
+
+    Run Veltcfg(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--templates", std::string(VELT_SOURCE_DIR) + "/Templates"});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int rc = cli::RunCli(args, "", out, err, false);
+        return {rc, out.str(), err.str()};
+    }
+    std::string Address(size_t i) { return "127.0.0.1:" + std::to_string(threads[i]->Port()); }
+
+    std::unique_ptr<RioModel> approved = test::ExamplePlant();
+};
+
+// One line a module in columns, then the summary; the exit code follows the worst module: 0 all the
+// same, 1 some differ, 2 some not checked (which wins over 1).
+TEST_F(PlantCliThreads, CheckLinesAndExitCodes) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("PRESS-1", *approved);
+    AddModule("P2", *changed);
+    test::ClosedPort refused;
+    const std::string refusedAddress = "127.0.0.1:" + std::to_string(refused.Port());
+
+    Start({}, "GONE," + refusedAddress + ",line3.VeltAbRioAdpt\r\n");
+    const size_t width = std::max({Address(0).size(), Address(1).size(), refusedAddress.size()});
+    auto pad = [&](const std::string& a) { return a + std::string(width - a.size() + 2, ' '); };
+    Run run = Veltcfg({"plant", "check", inventoryPath, "--jobs", "2"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ("PRESS-1  " + pad(Address(0)) + "same\n" + "P2       " + pad(Address(1)) +
+                  "differs: 1 difference\n" + "GONE     " + pad(refusedAddress) +
+                  "unreachable: TCP Connect Error=Connection refused (10061)\n" +
+                  "3 modules: 1 same, 1 differs, 1 not checked\n",
+              run.Out);
+    EXPECT_EQ("", run.Err);
+
+    // Without the unreachable module: 1, since one differs.
+    test::WriteWholeFile(inventoryPath, "name,address,file\nPRESS-1," + Address(0) +
+                                            ",line3.VeltAbRioAdpt\nP2," + Address(1) +
+                                            ",line3.VeltAbRioAdpt\n");
+    EXPECT_EQ(1, Veltcfg({"plant", "check", inventoryPath}).Exit);
+    test::WriteWholeFile(inventoryPath,
+                         "name,address,file\nPRESS-1," + Address(0) + ",line3.VeltAbRioAdpt\n");
+    EXPECT_EQ(0, Veltcfg({"plant", "check", inventoryPath}).Exit);
+}
+
+// --json: every module with its state and the rows of compare.
+TEST_F(PlantCliThreads, CheckJson) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("P\xC3\xBC", *changed);
+    Start();
+    const Run run = Veltcfg({"plant", "check", inventoryPath, "--json"});
+    EXPECT_EQ(1, run.Exit);
+    EXPECT_EQ(
+        "{\"modules\":[{\"name\":\"P\\u00fc\",\"address\":\"127.0.0.1\",\"port\":" +
+            std::to_string(threads[0]->Port()) +
+            ",\"file\":\"line3.VeltAbRioAdpt\",\"state\":\"differs\",\"text\":\"differs: 1 difference\","
+            "\"message\":\"\",\"differences\":[{\"tag\":16777216,\"kind\":\"root\",\"subject\":\"Baud\","
+            "\"a\":\"115k\",\"b\":\"230k\",\"text\":\"Baud: 115k / 230k\"}]}],"
+            "\"summary\":{\"modules\":1,\"same\":0,\"differ\":1,\"noApprovedFile\":0,\"notChecked\":0,"
+            "\"stopped\":0}}\n",
+        run.Out);
+}
+
+// The first backup is a change (1), the next night without one is 0; --json tells the same.
+TEST_F(PlantCliThreads, BackupExitCodes) {
+    AddModule("M", *approved);
+    Start();
+    const std::string into = dir.File("backups");
+    Run run = Veltcfg({"plant", "backup", inventoryPath, "--into", into});
+    EXPECT_EQ(1, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) + "  first backup\n1 module: 0 unchanged, 1 changed\n", run.Out);
+    run = Veltcfg({"plant", "backup", inventoryPath, "--into", into, "--json"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("{\"modules\":[{\"name\":\"M\",\"address\":\"127.0.0.1\",\"port\":" +
+                  std::to_string(threads[0]->Port()) +
+                  ",\"file\":\"line3.VeltAbRioAdpt\",\"state\":\"unchanged\",\"text\":\"unchanged\","
+                  "\"changed\":false,"
+                  "\"differences\":0,\"history\":null,\"message\":\"\"}],\"summary\":{\"modules\":1,"
+                  "\"unchanged\":1,"
+                  "\"changed\":0,\"notBackedUp\":0,\"stopped\":0},\"committed\":false}\n",
+              run.Out);
+}
+
+TEST_F(PlantCliThreads, ReportIsWritten) {
+    AddModule("M", *approved);
+    Start();
+    const std::string out = dir.File("plant.html");
+    const Run run = Veltcfg({"plant", "report", inventoryPath, "-o", out});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("", run.Out);
+    EXPECT_NE(std::string::npos, test::ReadWholeFile(out).find("<td class=\"state\">same</td>"));
+}
+
+// A simulator's request log that a test can wait on: it tells when a request has reached the module.
+class RequestWatch : public std::streambuf {
+  public:
+    void WaitFor(const std::string& text) {
+        std::unique_lock lock(mutex_);
+        seen_.wait(lock, [&] { return text_.find(text) != std::string::npos; });
+    }
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        {
+            std::lock_guard lock(mutex_);
+            text_ += traits_type::to_char_type(c);
+        }
+        seen_.notify_all();
+        return c;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable seen_;
+    std::string text_;
+};
+
+// Ctrl+C while a module is silent: the wait ends at once, the finished module and the stopped one
+// are shown, the summary says what was not done, and the exit code is 2.
+TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
+    AddModule("A", *approved);
+    AddSilentModule("SILENT", *approved);
+    Start();
+    RequestWatch watch;
+    std::ostream log(&watch);
+    threads[1]->Server().SetLog(&log);
+
+    Run run{};
+    // One job: SILENT starts after A has finished. The handler is in place before any module starts.
+    std::thread veltcfg([&] { run = Veltcfg({"plant", "check", inventoryPath, "--jobs", "1"}); });
+    watch.WaitFor("Identify");
+    raise(SIGINT);
+    veltcfg.join();
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ("A       " + Address(0) + "  same\n" + "SILENT  " + Address(1) +
+                  "  stopped\n2 modules: 1 same, 1 stopped before the end\n",
+              run.Out);
+    EXPECT_EQ("veltcfg: stopped by Ctrl+C; 1 module not done\n", run.Err);
+    threads.clear();  // the servers end before the log they write to
+}
+
+// Wrong usage and an inventory that does not read: the message, nothing checked.
+TEST(PlantCli, UsageAndInventoryErrors) {
+    test::TempDir dir;
+    const std::string inv = dir.File("plant.csv");
+    test::WriteWholeFile(inv, "name,address,file,tags\nA,10.1.2,,\n");
+    const struct {
+        std::vector<std::string> Args;
+        int Exit;
+        std::string Err;
+    } cases[] = {
+        {{"plant"}, 2, "veltcfg: missing plant command (check, backup or report)\n"},
+        {{"plant", "audit"}, 2, "veltcfg: unknown plant command 'audit' (check, backup or report)\n"},
+        {{"plant", "check"}, 2, "veltcfg: missing INVENTORY\n"},
+        {{"plant", "check", inv, "--jobs", "0"}, 2, "veltcfg: invalid value '0' for --jobs (1-256)\n"},
+        {{"plant", "check", inv, "--jobs", "257"}, 2, "veltcfg: invalid value '257' for --jobs (1-256)\n"},
+        {{"plant", "check", inv, "--into", "x"}, 2, "veltcfg: unknown option '--into'\n"},
+        {{"plant", "backup", inv}, 2, "veltcfg: missing '--into DIR'\n"},
+        {{"plant", "report", inv}, 2, "veltcfg: missing '-o OUT'\n"},
+        {{"plant", "check", inv},
+         2,
+         "veltcfg: " + inv + " line 2: address \"10.1.2\" is not an IPv4 address\n"},
+        {{"plant", "backup", inv, "--into", dir.File("b")},
+         2,
+         "veltcfg: " + inv + " line 2: address \"10.1.2\" is not an IPv4 address\n"},
+        {{"plant", "report", inv, "-o", dir.File("r.html")},
+         1,
+         "veltcfg: " + inv + " line 2: address \"10.1.2\" is not an IPv4 address\n"},
+        {{"plant", "check", dir.File("none.csv")},
+         2,
+         "veltcfg: inventory: cannot open '" + dir.File("none.csv") + "': No such file or directory\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(c.Exit, cli::RunCli(c.Args, "", out, err, false)) << c.Args.back();
+        EXPECT_EQ("", out.str());
+        const std::string e = err.str();
+        EXPECT_EQ(c.Err, e.substr(0, e.find("Try 'veltcfg --help'"))) << c.Args.back();
+    }
+}
+
+}  // namespace
+}  // namespace velt
