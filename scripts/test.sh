@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
-# runs a short soak against the simulator and replays the fuzz corpus, and builds the Windows
-# programs and runs their tests under Wine.
+# runs a short soak against the simulator, runs the tests that use threads under ThreadSanitizer
+# (scripts/tsan.sh), replays the fuzz corpus, and builds the Windows programs and runs their tests
+# under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,6 +26,7 @@ run_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 run_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELT_SANITIZE=ON -DVELT_BUILD_BENCH=OFF
 echo "== short soak run"
 VELT_SOAK_BUILD=build/release bash scripts/soak.sh 300
+bash scripts/tsan.sh
 if [[ -f fuzz/CMakeLists.txt ]]; then
   bash scripts/fuzz-replay.sh
 fi
