@@ -37,7 +37,8 @@ void WorkerHost::Progress(const std::string& text) {
     if (!progress_) return;
     // Not waited for; a window gone by then shows nothing.
     calls_.Post([window = progress_, shown = ShownText(text)] {
-        if (window && !window->CancelRequested()) window->SetStep(shown);
+        if (ProgressWindow* shownIn = window.data(); shownIn && !shownIn->CancelRequested())
+            shownIn->SetStep(shown);
     });
 }
 
@@ -45,6 +46,6 @@ void WorkerHost::SetCancellable(bool cancellable) {
     if (!progress_) return;
     // Waits, so that a cancel clicked after this call can no longer reach the write it guards.
     calls_.Run([this, cancellable] {
-        if (progress_) progress_->SetCancellable(cancellable);
+        if (ProgressWindow* window = progress_.data()) window->SetCancellable(cancellable);
     });
 }
