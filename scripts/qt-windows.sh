@@ -1,18 +1,25 @@
 #!/usr/bin/env bash
 # Puts Qt 6.4.2 for 64-bit Windows (mingw-w64) into a cache folder and prints that folder on stdout.
 #
-#   bash scripts/qt-windows.sh [PREFIX]     default: ${XDG_CACHE_HOME:-~/.cache}/velt/qt-6.4.2-mingw-w64
+#   bash scripts/qt-windows.sh [--no-build] [PREFIX]
+#                                    default PREFIX: ${XDG_CACHE_HOME:-~/.cache}/velt/qt-6.4.2-mingw-w64
 #
 # Does nothing when PREFIX already holds that version. Otherwise it unpacks the prebuilt tarball of the
 # shared toolchains folder (qt-6.4.2-mingw-w64.tar.xz, after checking it against the SHA-256 file beside
 # it), or, where there is no tarball, builds qtbase from Debian's own qt6-base source package with the
 # mingw-w64 compilers: about 35 minutes on two cores, so CI must have the tarball.
 #
+# --no-build: where it would have to build, it says why and exits with 3 instead (for the test run).
 # The toolchains folder is VELT_TOOLCHAINS_DIR, else shared/toolchains beside the clone (../shared) or
 # beside the folder that holds it (../../shared, for a worktree).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+no_build=0
+if [[ "${1:-}" == "--no-build" ]]; then
+    no_build=1
+    shift
+fi
 version=6.4.2
 name=qt-$version-mingw-w64
 prefix=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/velt/$name}
@@ -148,6 +155,9 @@ fi
 toolchains=$(find_toolchains)
 if [[ -n "$toolchains" ]]; then
     unpack "$toolchains"
+elif ((no_build)); then
+    say "Qt $version for Windows is not in $prefix and no $name.tar.xz was found (VELT_TOOLCHAINS_DIR, ../shared/toolchains, ../../shared/toolchains)"
+    exit 3
 else
     build_from_source
 fi
