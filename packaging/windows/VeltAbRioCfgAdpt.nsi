@@ -44,6 +44,7 @@ VIAddVersionKey "CompanyName" "${PUBLISHER}"
 VIAddVersionKey "FileDescription" "${DISPLAY_NAME} Setup"
 VIAddVersionKey "FileVersion" "${VERSION}"
 VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "Copyright Morvane"
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
