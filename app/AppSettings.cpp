@@ -7,6 +7,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kRecent = QStringLiteral("Recent File List");
+const QString kLayout = QStringLiteral("Window Layout");
 
 std::optional<int32_t> ReadInt(QSettings& s, const char* key) {
     bool ok = false;
@@ -79,6 +80,31 @@ void AppSettings::SaveRecentFiles(const std::vector<std::string>& paths) {
             settings_.setValue(key, ToQt(paths[i - 1]));
         else
             settings_.remove(key);
+    }
+    settings_.endGroup();
+    settings_.sync();
+}
+
+WindowLayout AppSettings::LoadWindowLayout() {
+    WindowLayout layout;
+    settings_.beginGroup(kLayout);
+    layout.State = settings_.value(QStringLiteral("State")).toByteArray();
+    const std::optional<int32_t> dock = ReadInt(settings_, "DockExtent");
+    const std::optional<int32_t> tree = ReadInt(settings_, "TreeExtent");
+    if (dock && tree) layout.Split = velt::DockSplit{*dock, *tree};
+    settings_.endGroup();
+    return layout;
+}
+
+void AppSettings::SaveWindowLayout(const WindowLayout& layout) {
+    settings_.beginGroup(kLayout);
+    settings_.setValue(QStringLiteral("State"), layout.State);
+    if (layout.Split) {
+        settings_.setValue(QStringLiteral("DockExtent"), layout.Split->Dock);
+        settings_.setValue(QStringLiteral("TreeExtent"), layout.Split->Tree);
+    } else {
+        settings_.remove(QStringLiteral("DockExtent"));
+        settings_.remove(QStringLiteral("TreeExtent"));
     }
     settings_.endGroup();
     settings_.sync();

@@ -4,11 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "WindowLayout.h"
 #include "settings/StartupSettings.h"
 
-// The per-user settings store: the section "Settings" with the program's values and the section
-// "Recent File List" with File1..File10. Key names sit here, beside nothing else; defaults are the
-// core's (SettingsAtStartup).
+// The per-user settings store: the section "Settings" with the program's values, the section
+// "Recent File List" with File1..File10 and the section "Window Layout" with the main window's docks. Key
+// names sit here, beside nothing else; defaults are the core's (SettingsAtStartup).
 class AppSettings {
   public:
     static constexpr const char* kOrganisation = "Morvane/VELT-AB-RIO";
@@ -26,6 +27,9 @@ class AppSettings {
 
     [[nodiscard]] std::vector<std::string> LoadRecentFiles();
     void SaveRecentFiles(const std::vector<std::string>& paths);
+
+    [[nodiscard]] WindowLayout LoadWindowLayout();
+    void SaveWindowLayout(const WindowLayout& layout);
 
     QSettings& Store() { return settings_; }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenuBar>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include "CAboutDlg.h"
 #include "CIoView.h"
 #include "CommandRouter.h"
+#include "CompactMenuBarStyle.h"
 #include "CompareWindow.h"
 #include "LockKeyPanes.h"
 #include "QtText.h"
@@ -141,6 +143,9 @@ void CMainFrame::RefreshUndoActions() {
 }
 
 void CMainFrame::BuildMenus() {
+    auto* barStyle = new CompactMenuBarStyle;
+    barStyle->setParent(menuBar());
+    menuBar()->setStyle(barStyle);
     for (const MenuLayout& layout : MainMenuLayout()) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(layout.Title));
         menu->setObjectName(QStringLiteral("menu") +
@@ -196,9 +201,8 @@ void CMainFrame::BuildBlockMap() {
     blockMapDock_ = new QDockWidget(QStringLiteral("Block Map"), this);
     blockMapDock_->setObjectName(QStringLiteral("blockMapDock"));
     blockMapDock_->setWidget(scroll);
+    // Below the tree, sized when the window is first shown (FitDockOnFirstShow); the map scrolls.
     addDockWidget(Qt::BottomDockWidgetArea, blockMapDock_);
-    // The tree stays the larger part of the window; the map scrolls.
-    resizeDocks({blockMapDock_}, {220}, Qt::Vertical);
     connect(blockMapDock_, &QDockWidget::visibilityChanged, this, [this] { UpdateViewChecks(); });
     connect(blockMap_, &BlockMapView::ItemClicked, this, [this](uint32_t tag) { view_->SelectTag(tag); });
     // The tree reports every operation; one refresh after a burst of them is enough.
@@ -208,6 +212,48 @@ void CMainFrame::BuildBlockMap() {
     connect(refresh, &QTimer::timeout, blockMap_, &BlockMapView::Refresh);
     connect(view_, &CIoView::Changed, refresh, qOverload<>(&QTimer::start));
     UpdateViewChecks();
+}
+
+void CMainFrame::RestoreLayout(const WindowLayout& layout) {
+    // Qt checks the state before it applies any of it: a damaged one or one of another version changes
+    // nothing.
+    layoutRestored_ = !layout.State.isEmpty() && restoreState(layout.State, WindowLayout::kVersion);
+    restoredSplit_ = layoutRestored_ ? layout.Split : std::nullopt;
+    UpdateViewChecks();
+}
+
+std::optional<CMainFrame::SplitNow> CMainFrame::CurrentSplit() const {
+    if (blockMapDock_->isHidden() || blockMapDock_->isFloating()) return std::nullopt;
+    const Qt::DockWidgetArea area = dockWidgetArea(blockMapDock_);
+    const Qt::Orientation axis =
+        area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea ? Qt::Horizontal : Qt::Vertical;
+    const auto extent = [axis](const QWidget* w) { return axis == Qt::Vertical ? w->height() : w->width(); };
+    return SplitNow{axis, {extent(blockMapDock_), extent(view_)}};
+}
+
+void CMainFrame::FitDockOnFirstShow() {
+    const std::optional<SplitNow> now = CurrentSplit();
+    if (!now) return;
+    const int space = now->Split.Dock + now->Split.Tree;
+    std::optional<int> dock;
+    if (!layoutRestored_)
+        dock = FirstStartDockExtent(space);
+    else if (restoredSplit_)
+        dock = RestoredDockExtent(*restoredSplit_, space);
+    if (!dock || *dock <= 0 || *dock == now->Split.Dock) return;
+    resizeDocks({blockMapDock_}, {*dock}, now->Axis);
+    layout()->activate();
+}
+
+void CMainFrame::setVisible(bool visible) {
+    // Before the window first shows: its layout can be settled then and the extents measured, and the
+    // first picture of the window is already the final one.
+    if (visible && !shown_) {
+        shown_ = true;
+        layout()->activate();
+        FitDockOnFirstShow();
+    }
+    QMainWindow::setVisible(visible);
 }
 
 void CMainFrame::ShowStatus(const QString& text) {
@@ -394,5 +440,10 @@ void CMainFrame::closeEvent(QCloseEvent* event) {
     settings_.WinMinY = r.top();
     settings_.WinMaxX = r.left() + r.width();
     settings_.WinMaxY = r.top() + r.height();
+    if (shown_) {
+        const std::optional<SplitNow> now = CurrentSplit();
+        closedLayout_ = WindowLayout{saveState(WindowLayout::kVersion),
+                                     now ? std::optional<DockSplit>(now->Split) : std::nullopt};
+    }
     event->accept();
 }

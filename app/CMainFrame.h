@@ -5,11 +5,13 @@
 #include <QMenu>
 #include <QToolBar>
 #include <memory>
+#include <optional>
 
 #include "CommandActions.h"
 #include "DialogViewTable.h"
+#include "FrameCommands.h"
 #include "QtHost.h"
-#include "compare/ConfigDiff.h"
+#include "WindowLayout.h"
 #include "history/ConfigHistory.h"
 #include "model/RioModel.h"
 #include "module/ModuleLink.h"
@@ -30,7 +32,7 @@ class DocumentListener;
 
 // The main window: owns the configuration model, the module connection and the template record,
 // and assembles the tree, the menus, the toolbar, the status bar and the Host.
-class CMainFrame : public QMainWindow {
+class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
 
   public:
@@ -40,6 +42,11 @@ class CMainFrame : public QMainWindow {
 
     // Links the document: the model's reports reach the tree and the document, commands are routed.
     void AttachDocument(velt::DocumentState& doc);
+    // The dock layout of the last run, before the window is first shown. Without one (first start), or
+    // with one that does not restore, the block map dock takes a third of the height at most.
+    void RestoreLayout(const WindowLayout& layout);
+    // The dock layout as the window closed; none before the window was shown and closed.
+    [[nodiscard]] const std::optional<WindowLayout>& ClosedLayout() const { return closedLayout_; }
 
     velt::RioModel& Model() { return *model_; }
     velt::BtModTpl& CurTpl() { return *curTpl_; }
@@ -56,36 +63,37 @@ class CMainFrame : public QMainWindow {
 
     // Runs a command as the menus do; false for an id no route knows.
     bool RunCommand(int id);
-    // Undo and redo of the configuration; the modified flag follows the saved point.
-    void Undo();
-    void Redo();
     // After New or Open (DocumentState::OnReplaced): the loaded configuration is the only state, the saved
     // one.
     void ClearHistory();
     [[nodiscard]] const velt::ConfigHistory& History() const { return *history_; }
     // The popup of the item that SelItem names, as shown on a right-click; nullptr when none.
     std::unique_ptr<QMenu> PopupForSelection();
-
-    void ToggleToolbar();
-    void ToggleStatusBar();
-    void ToggleBlockMap();
-    void ShowAbout();
-    // File > Print Report: the report in a print preview.
-    void PrintReport(const QString& html);
     // The report as a document to print, its block map pictures drawn from the configuration.
     std::unique_ptr<QTextDocument> ReportDocument(const QString& html);
-    // The compare window over the differences between this configuration and the module's.
-    void ShowComparison(const std::vector<velt::ConfigDifference>& differences);
-    // Help Topics, F1 and What's This mode.
-    void ShowHelp(int id);
-    void ShowStatus(const QString& text);
     void RefreshRecentFiles();
     void RefreshCaption();
     // Records the step the command made, if it changed the configuration, and shows what can be undone.
     void RecordStep(int id);
     void RefreshUndoActions();
 
+    // The commands the router hands to the window.
+    void Undo() override;
+    void Redo() override;
+    void PrintReport(const QString& html) override;
+    void ShowComparison(const std::vector<velt::ConfigDifference>& differences) override;
+    void CloseWindow() override { close(); }
+    void ToggleToolbar() override;
+    void ToggleStatusBar() override;
+    void ToggleBlockMap() override;
+    void ShowAbout() override;
+    void ShowHelp(int id) override;
+    void ShowStatus(const QString& text) override;
+
     static QString IdleStatusText() { return QStringLiteral("For Help, press F1"); }
+
+    // The first show sizes the block map dock (FitDockOnFirstShow).
+    void setVisible(bool visible) override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -98,6 +106,17 @@ class CMainFrame : public QMainWindow {
     void OnItemContextMenu(uint32_t tag, const QPoint& globalPos);
     void OnItemActivated(uint32_t tag);
     void UpdateViewChecks();
+
+    // The axis on which the tree and the block map dock share the window, and their extents on it; none
+    // while the dock is hidden or floating.
+    struct SplitNow {
+        Qt::Orientation Axis;
+        velt::DockSplit Split;
+    };
+    [[nodiscard]] std::optional<SplitNow> CurrentSplit() const;
+    // Just before the window first shows, laid out: the dock a third of the space at first start, or the
+    // last run's split fitted to this window.
+    void FitDockOnFirstShow();
 
     velt::StartupSettings& settings_;
     std::unique_ptr<velt::RioModel> model_;
@@ -119,4 +138,8 @@ class CMainFrame : public QMainWindow {
     std::unique_ptr<CommandRouter> router_;
     bool closeWhenIdle_ = false;
     std::unique_ptr<velt::ConfigHistory> history_;
+    bool layoutRestored_ = false;
+    std::optional<velt::DockSplit> restoredSplit_;
+    bool shown_ = false;
+    std::optional<WindowLayout> closedLayout_;
 };

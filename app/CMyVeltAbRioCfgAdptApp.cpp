@@ -24,6 +24,7 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
 
     // The main window resets the model; the document links to it; the tree shows the empty configuration.
     frame_ = std::make_unique<CMainFrame>(settings_, modulePort_);
+    frame_->RestoreLayout(store_->LoadWindowLayout());
     doc_ = std::make_unique<CMyVeltAbRioCfgAdptDoc>(*frame_, settings_, recent_);
     velt::DocumentState& doc = doc_->State();
     doc.OnRecentFilesChanged = [this] {
@@ -45,4 +46,6 @@ void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
 
 void CMyVeltAbRioCfgAdptApp::ExitInstance() {
     store_->Save(velt::SettingsToStore(settings_));
+    // The docks as the window closed; a window never shown leaves the stored layout as it was.
+    if (frame_ && frame_->ClosedLayout()) store_->SaveWindowLayout(*frame_->ClosedLayout());
 }

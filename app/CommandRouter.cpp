@@ -3,7 +3,6 @@
 #include <QFileInfo>
 #include <memory>
 
-#include "CMainFrame.h"
 #include "CommandTable.h"
 #include "QtText.h"
 #include "commands/DialogCommands.h"
@@ -21,7 +20,7 @@
 
 using namespace velt;
 
-CommandRouter::CommandRouter(CMainFrame& frame, Host& host, RioModel& model, StartupSettings& settings,
+CommandRouter::CommandRouter(FrameCommands& frame, Host& host, RioModel& model, StartupSettings& settings,
                              ModuleLink& link, BtModTpl& curTpl, DocumentState& doc, OnlineRunner& runner)
     : frame_(frame),
       host_(host),
@@ -68,7 +67,7 @@ bool CommandRouter::Run(int id) {
             frame_.PrintReport(ToQt(IoReportHtml(model_, doc_.SaveName(), ReportPictures::Images)));
             break;
         case Cmd::AppExit:
-            frame_.close();
+            frame_.CloseWindow();
             break;
         case Cmd::AutoConfigure:
             Online("AutoConfigure", [](OnlineContext& c) { AutoConfigure(c); });

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+#include "FrameCommands.h"
 #include "document/DocumentState.h"
 #include "host/Host.h"
 #include "model/RioModel.h"
@@ -11,15 +12,14 @@
 #include "settings/StartupSettings.h"
 #include "templates/BtModTpl.h"
 
-class CMainFrame;
 class OnlineRunner;
 
 // Routes each command id to its core operation: the same functions veltcfg and the tests call.
 class CommandRouter {
   public:
-    CommandRouter(CMainFrame& frame, velt::Host& host, velt::RioModel& model, velt::StartupSettings& settings,
-                  velt::ModuleLink& link, velt::BtModTpl& curTpl, velt::DocumentState& doc,
-                  OnlineRunner& runner);
+    CommandRouter(FrameCommands& frame, velt::Host& host, velt::RioModel& model,
+                  velt::StartupSettings& settings, velt::ModuleLink& link, velt::BtModTpl& curTpl,
+                  velt::DocumentState& doc, OnlineRunner& runner);
 
     // Runs the command; false for an id that no route knows.
     bool Run(int id);
@@ -34,7 +34,7 @@ class CommandRouter {
     // Runs an online command on the worker thread with its progress window.
     void Online(const char* name, const std::function<void(velt::OnlineContext&)>& command);
 
-    CMainFrame& frame_;
+    FrameCommands& frame_;
     velt::Host& host_;
     velt::RioModel& model_;
     velt::StartupSettings& settings_;

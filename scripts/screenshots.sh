@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Draws the desktop program's windows offscreen into PNG files for review (default folder
-# build/screenshots): the main window with the large example open, the window with each menu open,
+# build/screenshots): the window at its first-start size as a new user sees it, after a restart with
+# the block map dock resized and after a restart from a maximised window (the tree's and the dock's
+# heights are printed); the main window with the large example open, the window with each menu open,
 # the popup of a rack, and the help window.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -3,7 +3,10 @@
 // CONFIG, when given, is opened first (the large example makes a good picture). Besides the main
 // window: the window with each menu of the menu bar open, with the popup of the first rack, the help
 // window, the block map dock, the compare window (against a copy of the configuration with its
-// mappings cleared and another name) and the print preview of the report.
+// mappings cleared and another name) and the print preview of the report. Before those, the window at
+// its first-start rectangle as a new user first sees it (empty, then with CONFIG open), after a restart
+// with the dock resized, and after a restart from a layout left by a maximised window; the heights of
+// the tree and the dock are printed beside them.
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -46,8 +49,10 @@ bool Save(const QPixmap& picture, const QString& dir, const QString& name) {
 // Expands the first racks and partial racks, so that the picture shows every kind of item.
 void ExpandSome(CIoView& view) {
     QTreeWidgetItem* root = view.topLevelItem(0);
+    if (!root) return;
     for (int r = 0; r < root->childCount() && r < 2; ++r) {
         QTreeWidgetItem* rack = root->child(r);
+        if (!rack) continue;
         rack->setExpanded(true);
         for (int p = 0; p < rack->childCount() && p < 2; ++p) rack->child(p)->setExpanded(true);
     }
@@ -64,6 +69,89 @@ QPixmap WithPopup(QWidget& window, QMenu& menu, const QPoint& globalPos) {
     painter.end();
     menu.hide();
     return picture;
+}
+
+// The heights the tree and the block map dock share, as a line beside the picture.
+void PrintSplit(CMainFrame& frame, const char* when) {
+    std::printf("%s: window %dx%d, tree %d px, dock %d px\n", when, frame.width(), frame.height(),
+                frame.View().height(), frame.BlockMapDock().isVisible() ? frame.BlockMapDock().height() : 0);
+}
+
+// One run of the program on the given settings file, as main() starts it, with the configuration
+// (when given) open before the window shows: a picture taken at once then shows the tree's scroll bars.
+class Run {
+  public:
+    Run(const QString& programDir, const QString& settingsFile, const char* config = nullptr)
+        : app_(programDir, std::make_unique<AppSettings>(settingsFile)) {
+        app_.InitInstance(false);
+        if (config) {
+            opened_ = app_.Document()->State().OpenFile(config);
+            if (!opened_) std::fprintf(stderr, "cannot open %s\n", config);
+            ExpandSome(Frame().View());
+        }
+        Frame().show();
+        Settle();
+    }
+    CMainFrame& Frame() { return *app_.MainFrame(); }
+    [[nodiscard]] bool Opened() const { return opened_; }
+    // As the user drags the separator between the tree and the dock.
+    void ResizeDock(int height) {
+        Frame().resizeDocks({&Frame().BlockMapDock()}, {height}, Qt::Vertical);
+        Settle();
+    }
+    // Closing the window and leaving the program: the settings are written.
+    void End() {
+        Frame().close();
+        app_.ExitInstance();
+    }
+    static void Settle() { QApplication::processEvents(QEventLoop::AllEvents, 100); }
+
+  private:
+    CMyVeltAbRioCfgAdptApp app_;
+    bool opened_ = true;
+};
+
+bool SaveStartLayouts(const QString& programDir, const QString& dir, const char* config) {
+    QTemporaryDir settingsDir;
+    const auto settings = [&settingsDir](const char* name) {
+        return settingsDir.filePath(QLatin1String(name));
+    };
+    bool ok = true;
+    {
+        Run first(programDir, settings("empty.conf"));
+        PrintSplit(first.Frame(), "first start");
+        ok = Save(first.Frame().grab(), dir, QStringLiteral("first-start.png")) && ok;
+    }
+    {
+        Run first(programDir, settings("resized.conf"), config);
+        ok = first.Opened() && Save(first.Frame().grab(), dir, QStringLiteral("first-start-plant.png")) && ok;
+        first.ResizeDock(190);
+        PrintSplit(first.Frame(), "dock resized by the user");
+        first.End();
+    }
+    {
+        Run again(programDir, settings("resized.conf"), config);
+        PrintSplit(again.Frame(), "restart after the dock was resized");
+        ok = again.Opened() && Save(again.Frame().grab(), dir, QStringLiteral("restart-dock-resized.png")) &&
+             ok;
+    }
+    {
+        Run large(programDir, settings("maximised.conf"), config);
+        large.Frame().showMaximized();
+        Run::Settle();
+        const int space = large.Frame().View().height() + large.Frame().BlockMapDock().height();
+        large.ResizeDock(space - 250);
+        PrintSplit(large.Frame(), "maximised with a tall dock");
+        ok = Save(large.Frame().grab(), dir, QStringLiteral("maximised-tall-dock.png")) && ok;
+        large.End();
+    }
+    {
+        Run again(programDir, settings("maximised.conf"), config);
+        PrintSplit(again.Frame(), "restart in the restored rectangle");
+        ok = again.Opened() &&
+             Save(again.Frame().grab(), dir, QStringLiteral("restart-from-maximised.png")) && ok;
+    }
+    return ok;
 }
 
 bool SaveMenus(CMainFrame& frame, const QString& dir) {
@@ -156,6 +244,7 @@ int main(int argc, char* argv[]) {
     // The program's own folder (one up), so that its Templates folder is found.
     const QString programDir =
         QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/..")).canonicalPath();
+    bool ok = SaveStartLayouts(programDir, outDir, argc > 2 ? argv[2] : nullptr);
     CMyVeltAbRioCfgAdptApp app(
         programDir, std::make_unique<AppSettings>(settingsDir.filePath(QStringLiteral("shots.conf"))));
     app.InitInstance(false);
@@ -171,7 +260,7 @@ int main(int argc, char* argv[]) {
     }
     frame.show();
     QApplication::processEvents();
-    bool ok = Save(frame.grab(), outDir, QStringLiteral("main-window.png"));
+    ok = Save(frame.grab(), outDir, QStringLiteral("main-window.png")) && ok;
     ok = SaveMenus(frame, outDir) && ok;
     ok = SaveRackPopup(frame, outDir) && ok;
     ok = SaveHelp(frame, outDir) && ok;
