@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
+#include <cstring>
 #include <functional>
 
 #include "AppFixture.h"
@@ -16,6 +17,7 @@
 #include "help/HelpController.h"
 #include "model/FindUnmapped.h"
 #include "model/ItemTag.h"
+#include "support/ModelSamples.h"
 
 namespace velt::apptest {
 namespace {
@@ -51,6 +53,8 @@ struct RouteCase {
     const char* Caption;                                // that box's caption
     const char* Dialog;                                 // the dialog it opens, if any
     std::function<bool(RioModel&)> Effect;              // true when the core operation ran
+    // A change made by hand before the command, so that its Effect is not there already.
+    std::function<void(RioModel&)> Before = nullptr;
 };
 
 TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
@@ -61,11 +65,33 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
     const uint32_t qtr12 = ItemTag(ItemKind::PartialRack, 12);
     const uint32_t bt4 = ItemTag(ItemKind::ModuleSlot, 4);
     const auto yes = QMessageBox::Yes;
+    // What Auto Map makes of the plant with every entry unmapped: the first free place for each.
+    RioCfg firstFit{};
+    const auto firstFitKept = [&firstFit](RioModel& m) {
+        firstFit = m.Cfg;
+        return !FindUnmapped(m).has_value();
+    };
+    const auto isFirstFit = [&firstFit](RioModel& m) {
+        return std::memcmp(&firstFit, &m.Cfg, sizeof firstFit) == 0;
+    };
+    // Rack 1's monitored inputs, moved or unmapped as the user may do in the map dialog.
+    const auto moveRack1 = [](RioModel& m) {
+        MapEntry& entry = m.Cfg.MonInpMapTbl[1];
+        ASSERT_TRUE(entry.IsMapped());
+        m.ClxInpUnmark(10, entry.Block, entry.Offset);
+        ASSERT_TRUE(test::TryMap(m, entry, false, 10, 14, 200));
+    };
+    const auto unmapRack1 = [](RioModel& m) {
+        MapEntry& entry = m.Cfg.MonInpMapTbl[1];
+        ASSERT_TRUE(entry.IsMapped());
+        m.ClxInpUnmark(10, entry.Block, entry.Offset);
+        entry = MapEntry{kUnmapped, kUnmapped};
+    };
     const std::vector<RouteCase> cases = {
         {Cmd::ClearAllMaps, 0, yes, "Clear ALL Mappings", nullptr, unmapped},
-        {Cmd::AutoMap, 0, std::nullopt, nullptr, nullptr, mapped},
+        {Cmd::AutoMap, 0, std::nullopt, nullptr, nullptr, firstFitKept},
         {Cmd::ClearAllMaps, 0, QMessageBox::No, "Clear ALL Mappings", nullptr, mapped},
-        {Cmd::ReMapAll, 0, yes, "Remap All", nullptr, mapped},
+        {Cmd::ReMapAll, 0, yes, "Remap All", nullptr, isFirstFit, moveRack1},
         {Cmd::AddRack, 0, std::nullopt, nullptr, "AddRack", nullptr},
         {Cmd::AddPartialRack, rack3, std::nullopt, nullptr, "AddRack", nullptr},
         {Cmd::ResizePartialRack, ItemTag(ItemKind::PartialRack, 4), std::nullopt, nullptr, "AddRack",
@@ -82,7 +108,7 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
          [](RioModel& m) { return m.Cfg.RackTbl[0] == 0 && m.RackGrpMask[0] == 0; }},
         {Cmd::SelectIp, 0, std::nullopt, nullptr, "VeltIP", nullptr},
         {Cmd::ExportScanner, 0, std::nullopt, nullptr, "ExpMasDlg", nullptr},
-        {Cmd::AutoMap, 0, std::nullopt, nullptr, nullptr, mapped},
+        {Cmd::AutoMap, 0, std::nullopt, nullptr, nullptr, mapped, unmapRack1},
         {Cmd::ExportAliases, 0, std::nullopt, nullptr, "ExpDlg", nullptr},
         // Never saved: the archive commands have no project folder to work in.
         {Cmd::FileNew, 0, QMessageBox::No, nullptr, nullptr,
@@ -91,9 +117,13 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
         {Cmd::ArchiveCheck, 0, QMessageBox::Ok, "Archive Check", nullptr, nullptr},
     };
     for (const RouteCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "command " << c.Id);
+        SCOPED_TRACE(testing::Message() << "row " << &c - cases.data() << ", command " << c.Id);
         dialogs_.clear();
         Model().SelItem = c.SelItem;
+        if (c.Before) {
+            c.Before(Model());
+            ASSERT_FALSE(c.Effect(Model())) << "the change by hand left nothing for the command to do";
+        }
         QString caption;
         auto answer = c.Answer ? ModalAnswer::Click(*c.Answer, nullptr, &caption) : nullptr;
         Trigger(c.Id);
@@ -104,8 +134,10 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
             }
         }
         EXPECT_EQ(c.Dialog ? QStringList{QString::fromLatin1(c.Dialog)} : QStringList{}, dialogs_);
+        // The rows after this one work on its result: a command that did not do its part could make
+        // them ask questions that nobody answers.
         if (c.Effect) {
-            EXPECT_TRUE(c.Effect(Model()));
+            ASSERT_TRUE(c.Effect(Model()));
         }
     }
 }

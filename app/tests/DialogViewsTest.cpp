@@ -222,6 +222,10 @@ TEST(DialogViews, AddRackViewFollowsTheCallersSwitchesAndRefusesAnEndBeforeTheSt
     host.Expect("Add Rack", MsgAnswer::Ok);
     Child<QPushButton>(view, "ok")->click();
     EXPECT_NE(QDialog::Accepted, view.result());
+    // The result was not Accepted before the click either: the refusal's message shows the click counted.
+    ASSERT_EQ(1u, host.asked.size());
+    EXPECT_EQ("Start group must be less than end group", host.asked[0].Text);
+    EXPECT_TRUE(host.Done());
     Child<QComboBox>(view, "endGroup")->setCurrentIndex(3);
     Child<QPushButton>(view, "ok")->click();
     EXPECT_EQ(QDialog::Accepted, view.result());
@@ -239,6 +243,10 @@ TEST(DialogViews, VeltIpViewTakesFourOctetsAndRefusesABlankField) {
     host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
     Child<QPushButton>(view, "ok")->click();
     EXPECT_NE(QDialog::Accepted, view.result());
+    // The result was not Accepted before the click either: the refusal's message shows the click counted.
+    ASSERT_EQ(1u, host.asked.size());
+    EXPECT_EQ("IP Address Invalid", host.asked[0].Text);
+    EXPECT_TRUE(host.Done());
     QTest::keyClicks(Child<QLineEdit>(view, "octet0"), QStringLiteral("10"));
     QTest::keyClicks(Child<QLineEdit>(view, "octet3"), QStringLiteral("999"));  // above 255: refused
     Child<QPushButton>(view, "ok")->click();

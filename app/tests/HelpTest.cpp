@@ -149,12 +149,26 @@ TEST_F(HelpTest, ShiftF1AndTheToolbarButtonEnterWhatsThisMode) {
 }
 
 TEST_F(HelpTest, EveryTreeItemKindHasAWhatsThisText) {
-    for (uint32_t tag : {kRootTag, ItemTag(ItemKind::Rack, 0), ItemTag(ItemKind::PartialRack, 0),
-                         ItemTag(ItemKind::ModuleSlot, 4)}) {
-        QTreeWidgetItem* item = View().ItemOf(tag);
+    // Each kind's text opens by naming that kind of item.
+    struct Case {
+        uint32_t Tag;
+        const char* Opening;
+    };
+    const Case cases[] = {{kRootTag, "The module: "},
+                          {ItemTag(ItemKind::Rack, 0), "A rack (octal number) "},
+                          {ItemTag(ItemKind::PartialRack, 0), "A partial rack: "},
+                          {ItemTag(ItemKind::ModuleSlot, 4), "A module slot R<rack>_G<group>_S<slot>: "}};
+    QStringList texts;
+    for (const Case& c : cases) {
+        QTreeWidgetItem* item = View().ItemOf(c.Tag);
         ASSERT_NE(nullptr, item);
-        EXPECT_EQ(help::TreeItemWhatsThis(TagKind(tag)), item->data(0, Qt::WhatsThisRole).toString());
-        EXPECT_FALSE(item->data(0, Qt::WhatsThisRole).toString().isEmpty());
+        const QString text = item->data(0, Qt::WhatsThisRole).toString();
+        EXPECT_EQ(help::TreeItemWhatsThis(TagKind(c.Tag)), text);
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.Opening)))
+            << c.Opening << " / " << text.toStdString();
+        EXPECT_FALSE(texts.contains(text)) << "the same text as another kind: " << text.toStdString();
+        texts << text;
     }
 }
 

@@ -1,4 +1,5 @@
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -37,7 +38,8 @@ QPushButton* CancelButton(QWidget* w) {
 }
 
 TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing) {
-    StartWithSim({"--no-answer", "Identify"});
+    const QString requests = TempPath(QStringLiteral("requests.log"));
+    StartWithSim({"--no-answer", "Identify", "--log", requests.toStdString()});
     ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
     const RioCfg before = Model().Cfg;
     const std::string title = Doc().Title();
@@ -54,20 +56,28 @@ TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing
             }
             if (!qobject_cast<ProgressWindow*>(w)) return;
             ++progressWindows;
-            // The window stays responsive while the worker waits for the module: click after a while.
-            QTimer::singleShot(150, w, [w, &sinceClick] {
+            // The window stays responsive while the worker waits for the module: once the simulator
+            // has logged the Identify request, which it never answers, the worker is in that wait.
+            auto* poll = new QTimer(w);
+            QObject::connect(poll, &QTimer::timeout, w, [w, poll, &requests, &sinceClick] {
+                QFile log(requests);
+                if (!log.open(QIODevice::ReadOnly) || !log.readAll().contains(" Identify ")) return;
+                poll->stop();
                 sinceClick.start();
                 CancelButton(w)->click();
             });
+            poll->start(5);
         },
         true);
     QElapsedTimer total;
     total.start();
     EXPECT_TRUE(Frame().RunCommand(Cmd::Download));
+    ASSERT_TRUE(sinceClick.isValid()) << "the Identify request never reached the simulator";
     const qint64 afterClick = sinceClick.elapsed();
     EXPECT_EQ(1, progressWindows);
     EXPECT_EQ(0, messageBoxes) << "a cancelled command shows no error box";
-    EXPECT_LT(afterClick, 100) << "the cancel must not wait for the 3 s response timeout";
+    // Well under the 3 s response timeout, with room for a loaded machine and a sanitizer build.
+    EXPECT_LT(afterClick, 1500) << "the cancel must not wait for the 3 s response timeout";
     EXPECT_LT(total.elapsed(), 2000);
     EXPECT_EQ(0, std::memcmp(&before, &Model().Cfg, sizeof before));
     EXPECT_EQ(title, Doc().Title());

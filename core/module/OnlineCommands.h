@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 
@@ -36,10 +38,12 @@ bool ReadModuleConfig(OnlineContext& c, RioModel& into);
 bool AutoConfigure(OnlineContext& c);
 
 // Starts a monitor program from ProgramDir for the module at VeltIp, after identifying the module and
-// freeing it for the monitor's own connection. Whether the program started is not examined.
-void LaunchMonitor(OnlineContext& c, const char* program, const std::optional<std::string>& mode);
+// freeing it for the monitor's own connection. A program that does not start is not reported to the
+// user; the caller gets the started program's process id, or nothing when none was started.
+std::optional<pid_t> LaunchMonitor(OnlineContext& c, const char* program,
+                                   const std::optional<std::string>& mode);
 
-// The five monitor commands; the BT module monitor acts on the model's SelItem.
-void RunMonitorCommand(OnlineContext& c, MonitorCommand command);
+// The five monitor commands; the BT module monitor acts on the model's SelItem. Returns as LaunchMonitor.
+std::optional<pid_t> RunMonitorCommand(OnlineContext& c, MonitorCommand command);
 
 }  // namespace velt

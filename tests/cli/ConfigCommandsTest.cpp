@@ -108,9 +108,28 @@ TEST_F(ConfigCommandsTest, ShowPrintsTheTreeIndentedByLevel) {
     auto model = Unmapped();
     const std::string file = PutModel("plant.VeltAbRioAdpt", *model);
     ASSERT_EQ(0, Run({"show", file}));
-    std::string expected;
-    for (const TreeItem& item : ListTree(*model))
-        expected += std::string(static_cast<size_t>(item.Level) * 2, ' ') + item.Label + "\n";
+    // Rack 1: groups 0-3 active with a BT module in G0 S0, groups 4-7 monitored with one in G7 S1.
+    const std::string expected =
+        "RIO Config - [] - Auto Baud - InpTags:1 OutTags:1\n"
+        "  Rack 01 - MonOut:Ix.Data[xxx] - MonInp:Ix.Data[xxx] - ActInp:Ox.Data[xxx]\n"
+        "    Rack 01 I/O Grp 0->3\n"
+        "      R01_G0_S0: Good - MonBTW:Ix.Data[xxx] - ActBTR:Ox.Data[xxx]\n"
+        "      R01_G0_S1: Discrete\n"
+        "      R01_G1_S0: Discrete\n"
+        "      R01_G1_S1: Discrete\n"
+        "      R01_G2_S0: Discrete\n"
+        "      R01_G2_S1: Discrete\n"
+        "      R01_G3_S0: Discrete\n"
+        "      R01_G3_S1: Discrete\n"
+        "    Rack 01 I/O Grp 4->7\n"
+        "      R01_G4_S0: Discrete\n"
+        "      R01_G4_S1: Discrete\n"
+        "      R01_G5_S0: Discrete\n"
+        "      R01_G5_S1: Discrete\n"
+        "      R01_G6_S0: Discrete\n"
+        "      R01_G6_S1: Discrete\n"
+        "      R01_G7_S0: Discrete\n"
+        "      R01_G7_S1: Good - MonBTW:Ix.Data[xxx] - MonBTR:Ix.Data[xxx]\n";
     EXPECT_EQ(expected, out.str());
     EXPECT_EQ(RootLabel(*model) + "\n", out.str().substr(0, out.str().find('\n') + 1));
     EXPECT_NE(std::string::npos, out.str().find("\n  " + RackLabel(*model, 1) + "\n"));

@@ -12,6 +12,7 @@
 #include "model/ItemTag.h"
 #include "model/RackEditing.h"
 #include "support/BtModuleEdit.h"
+#include "support/ModelCompare.h"
 #include "support/ModelSamples.h"
 #include "support/RecordingListener.h"
 #include "support/ScriptedHost.h"
@@ -177,12 +178,18 @@ TEST_F(IoModuleProperties, MissingTemplateAnsweredWithOkMakesTheSlotDiscrete) {
 }
 
 TEST_F(IoModuleProperties, StaleOrForeignSelectionDoesNothing) {
+    MappedModule(kMon, "AnaIn8", 10, 10);
+    const RioModel before = model;
+    model.SetListener(&calls);
     for (uint32_t tag :
          {ItemTag(ItemKind::ModuleSlot, BtModIndex(8, 0, 0)), ItemTag(ItemKind::Rack, 6), kRootTag}) {
         model.SelItem = tag;
         OnIoModuleProperties(model, host, settings, *tpl);
     }
     EXPECT_EQ(0, host.dialogsRun);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_TRUE(test::SameConfiguration(before, model));
+    EXPECT_EQ(Calls{}, calls.calls);
 }
 
 }  // namespace

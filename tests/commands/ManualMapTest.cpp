@@ -13,6 +13,7 @@
 #include "model/RackEditing.h"
 #include "support/BtModuleEdit.h"
 #include "support/CountingListener.h"
+#include "support/ModelCompare.h"
 #include "support/ModelSamples.h"
 #include "support/RecordingListener.h"
 #include "support/ScriptedHost.h"
@@ -191,6 +192,8 @@ TEST_F(ManualMap, OkWithoutAcceptedPlacesIsTakenAsCancel) {
 }
 
 TEST_F(ManualMap, StaleOrForeignSelectionDoesNothing) {
+    const RioModel before = model;
+    model.SetListener(&rec);
     for (uint32_t tag : {ItemTag(ItemKind::Rack, 20), ItemTag(ItemKind::ModuleSlot, 5),
                          ItemTag(ItemKind::PartialRack, 20)}) {
         model.SelItem = tag;
@@ -198,6 +201,9 @@ TEST_F(ManualMap, StaleOrForeignSelectionDoesNothing) {
         MapBtModuleManually(model, host);
     }
     EXPECT_EQ(0, host.dialogsRun);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_TRUE(test::SameConfiguration(before, model));
+    EXPECT_EQ(Calls{}, rec.calls);
 }
 
 // Random selections in random dialogs on random plants, ended by OK or Cancel: the occupancy always

@@ -11,6 +11,7 @@
 #include "files/ConfigWriter.h"
 #include "model/RackEditing.h"
 #include "support/ModelSamples.h"
+#include "support/RunProcess.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
@@ -220,6 +221,29 @@ TEST_F(DocumentStateTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ("NoName - plant.VeltAbRioAdpt *", doc.Title());
     EXPECT_EQ(before, ReadWholeFile(path));
+
+    // File > Save onto the document's own file, failing part-way: files may not grow that far.
+    ASSERT_FALSE(AddRack(*model, 5, 0, 3, false));
+    ASSERT_NE(before, WriteConfig(*model));
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    const test::ChildRun run = test::RunWithFileSizeLimit(before.size() / 2, [this] {
+        const bool saved = doc.OnSave();
+        std::string report = std::string("saved: ") + (saved ? "yes" : "no") + "\n";
+        report += std::string("modified: ") + (doc.IsModified() ? "yes" : "no") + "\n";
+        report += "title: " + doc.Title() + "\n";
+        report += "messages: " + std::to_string(host.asked.size()) + "\n";
+        return report + host.asked.back().Caption + ": " + host.asked.back().Text;
+    });
+    if (run.Unsupported) GTEST_SKIP() << run.Problem;
+    ASSERT_TRUE(run.Ran) << run.Problem;
+    const std::string expected =
+        "saved: no\nmodified: yes\ntitle: NoName - plant.VeltAbRioAdpt *\nmessages: 2\n"
+        "VeltAbRioCfgAdpt: Failed to save document.\nUnable to write '" +
+        path + "'";
+    EXPECT_EQ(expected, run.Report.substr(0, expected.size())) << run.Report;
+    EXPECT_EQ(before, ReadWholeFile(path)) << "the document's file is damaged";
+    EXPECT_EQ(std::vector<std::string>{"plant.VeltAbRioAdpt"}, dir.Names())
+        << "a temporary file stayed behind";
 }
 
 TEST_F(DocumentStateTest, RecentFilesMostRecentFirstAtMostTen) {

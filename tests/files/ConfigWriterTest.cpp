@@ -6,6 +6,7 @@
 #include "files/ConfigWriter.h"
 #include "model/RackEditing.h"
 #include "support/ModelSamples.h"
+#include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -127,6 +128,23 @@ TEST(SaveConfigFile, WritesTheFileAndLeavesTheOldOneOnFailure) {
     const ErrorText failed = SaveConfigFile(dir.File("missing/plant.VeltAbRioAdpt"), model);
     ASSERT_TRUE(failed);
     EXPECT_NE(std::string::npos, failed->find("missing/plant.VeltAbRioAdpt"));
+
+    // A save onto that file which fails part-way: the new text is longer than the files may grow.
+    const std::string old = test::ReadWholeFile(path);
+    ASSERT_FALSE(AddRack(model, 2, 0, 3, false));
+    ASSERT_FALSE(AddRack(model, 3, 0, 3, false));
+    const size_t limit = old.size() / 2;
+    ASSERT_GT(WriteConfig(model).size(), limit);
+    const test::ChildRun run = test::RunWithFileSizeLimit(limit, [&] {
+        const ErrorText error = SaveConfigFile(path, model);
+        return error ? *error : std::string("saved");
+    });
+    if (run.Unsupported) GTEST_SKIP() << run.Problem;
+    ASSERT_TRUE(run.Ran) << run.Problem;
+    EXPECT_EQ(0u, run.Report.find("Unable to write '" + path + "'")) << run.Report;
+    EXPECT_EQ(old, test::ReadWholeFile(path)) << "the old file is damaged";
+    EXPECT_EQ(std::vector<std::string>{"plant.VeltAbRioAdpt"}, dir.Names())
+        << "a temporary file stayed behind";
 }
 
 }  // namespace

@@ -127,13 +127,20 @@ TEST_F(MonitorLaunchFailures, FailedIdentificationStartsNothing) {
     Start();
     host.Expect("VELT-IP Check", MsgAnswer::Ok);
     auto c = Ctx();
-    RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
+    const std::optional<pid_t> diag = RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
+    EXPECT_FALSE(diag) << "the monitor was started";
     EXPECT_EQ(1u, host.asked.size());
+    // Had it started, its record is there once it has ended.
+    if (diag) {
+        EXPECT_TRUE(test::ProcessIsGone(*diag));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.File("VeltDiagMonAdpt.args")));
 
-    // A start that does happen afterwards shows the first one never did.
+    // A start that does happen afterwards leaves its record, and only its own.
     thread->With([](sim::ModuleSim& s) { return s.Faults.StatusFor.erase(257); });
-    RunMonitorCommand(c, MonitorCommand::DiscreteMonitoredInputs);
-    ASSERT_TRUE(test::WaitForFile(dir.File("VeltDiscMonAdpt.args")));
+    const std::optional<pid_t> disc = RunMonitorCommand(c, MonitorCommand::DiscreteMonitoredInputs);
+    ASSERT_TRUE(disc);
+    ASSERT_TRUE(test::ProcessIsGone(*disc));
     EXPECT_EQ("MONINP", test::ReadLines(dir.File("VeltDiscMonAdpt.args")).back());
     EXPECT_FALSE(std::filesystem::exists(dir.File("VeltDiagMonAdpt.args")));
 }
@@ -141,7 +148,7 @@ TEST_F(MonitorLaunchFailures, FailedIdentificationStartsNothing) {
 TEST_F(MonitorLaunchFailures, MissingProgramIsSilent) {
     Start();
     auto c = Ctx();
-    RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
+    EXPECT_FALSE(RunMonitorCommand(c, MonitorCommand::DiagnosticCounters));
     EXPECT_TRUE(host.asked.empty());
     EXPECT_EQ(0u, link->ConnectedIp());
 }

@@ -19,18 +19,9 @@
 namespace velt {
 namespace {
 
+using test::ProcessIsGone;
 using test::ReadLines;
 using test::TempDir;
-
-// True once the process is gone from the process table; a zombie still answers kill(pid, 0).
-bool ProcessIsGone(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!(kill(pid, 0) != 0 && errno == ESRCH)) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return true;
-}
 
 TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
     TempDir dir;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -32,6 +34,17 @@ inline std::string WriteStandInProgram(const std::filesystem::path& dir, const s
 inline bool WaitForFile(const std::string& path, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!std::filesystem::exists(path)) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+// True once the process is gone from the process table; a zombie still answers kill(pid, 0). For a
+// detached program, whose end is seen by no other means.
+inline bool ProcessIsGone(pid_t pid, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!(kill(pid, 0) != 0 && errno == ESRCH)) {
         if (std::chrono::steady_clock::now() > deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
