@@ -61,4 +61,111 @@ test_deb() {
     echo "installed, started with a file, closed, settings kept, removed: $(stat -c %s "$deb") bytes"
 }
 
+# Wine in a prefix of its own that no test has seen (a fresh Windows), without Wine's own messages.
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wine() { "$wine64" "$@"; }
+# Waits until every Windows process of the prefix has ended (an uninstaller goes on in a copy of itself).
+wine_wait() { "$wineserver" -w; }
+# One registry value as "TYPE    DATA" (reg query's columns), trailing blanks cut.
+reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^    $2    //p" | sed 's/ *$//'; }
+expect_value() {  # KEY NAME TYPE [DATA]
+    local got
+    got=$(reg_value "$1" "$2")
+    [[ "$got" == "$3${4:+    $4}" ]] || fail "$1 $2: '$got', wanted '$3${4:+    $4}'"
+}
+reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
+
+# Installs, starts with a file, closes, uninstalls: for one user (/CurrentUser) or, as administrator,
+# for all (Wine's user is an administrator). $1: the mode, $2: the folder the installer must choose.
+install_run_uninstall() {
+    local mode=$1 instdir_win=$2 hive=$3 setup_win=$4
+    local instdir
+    instdir=$(wine winepath -u "$instdir_win" | tr -d '\r')
+    local args=(/S)
+    [[ "$mode" == one ]] && args+=(/CurrentUser)
+    wine "$setup_win" "${args[@]}"
+    wine_wait
+    for f in VeltAbRioCfgAdpt.exe VeltDiagMonAdpt.exe VeltBtMonAdpt.exe platforms/qwindows.dll \
+             styles/qwindowsvistastyle.dll Qt6Widgets.dll libstdc++-6.dll LICENSES/LGPL-3.0-only.txt \
+             "Uninstall VeltAbRioCfgAdpt.exe"; do
+        [[ -f "$instdir/$f" ]] || fail "$mode: $instdir/$f not installed"
+    done
+    compgen -G "$instdir/Templates/*.BtModTpl" >/dev/null || fail "$mode: no templates installed"
+    local uninst="$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltAbRioCfgAdpt"
+    expect_value "$uninst" UninstallString REG_SZ "\"$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe\""
+    expect_value "$hive\\Software\\Classes\\.VeltAbRioAdpt" "(Default)" REG_SZ VELT-AB-RIO-ADPT.Document
+    local menu
+    if [[ "$mode" == one ]]; then menu=$(wine winepath -u 'C:\users\'"$(id -un)"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs' | tr -d '\r')
+    else menu=$(wine winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs' | tr -d '\r'); fi
+    [[ -f "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: no Start-menu entry in $menu"
+
+    if [[ "$mode" == one ]]; then
+        # A double-click on a file: the shell starts the program that the file type names, with the
+        # file (a name with a blank and a letter outside ASCII) as its first argument.
+        local file=$work/Linie\ 3\ Jürgen.VeltAbRioAdpt
+        cp examples/small-plant.VeltAbRioAdpt "$file"
+        export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES wine64 file
+        xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+            "$wine64" start /unix "$file"
+            id=$(timeout 120 xdotool search --sync --onlyvisible --name \
+                 "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
+            [[ -n "$id" ]] || { echo "no window showing the file" >&2; exit 1; }
+            # Closed as Windows closes a window; the program writes its settings at exit.
+            "$wine64" taskkill /im VeltAbRioCfgAdpt.exe >/dev/null
+            "'"$wineserver"'" -w' || fail "the installed program did not show the file and close"
+        local key='HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt'
+        expect_value "$key\\Settings" WinMinX REG_DWORD 0x14
+        expect_value "$key\\Settings" WinMinY REG_DWORD 0x14
+        expect_value "$key\\Settings" WinMaxX REG_DWORD 0x1e0
+        expect_value "$key\\Settings" WinMaxY REG_DWORD 0x1c2
+        expect_value "$key\\Settings" VeltIp REG_DWORD 0x0
+        expect_value "$key\\Settings" FilePath REG_SZ
+        expect_value "$key\\Settings" ExportFile REG_SZ "$instdir_win\\VeltAbRioAdptAlias.csv"
+        expect_value "$key\\Settings" ScanExportFile REG_SZ "$instdir_win\\ExportedVeltAbRioScan.VeltAbRioScan"
+        expect_value "$key\\Recent File List" File1 REG_SZ "$(wine winepath -w "$file" | tr -d '\r')"
+        # What the user made beside the program stays: an exported alias file.
+        echo "user's" >"$instdir/VeltAbRioAdptAlias.csv"
+    fi
+
+    wine "$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe" /S
+    wine_wait
+    local left
+    left=$(cd "$instdir" 2>/dev/null && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+    if [[ "$mode" == one ]]; then
+        [[ "$left" == "VeltAbRioAdptAlias.csv " ]] || fail "$mode: left in $instdir after uninstall: '$left'"
+        reg_has_key 'HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt\Settings' || fail "the settings went with the uninstaller"
+    else
+        [[ -z "$left" && ! -d "$instdir" ]] || fail "$mode: left in $instdir after uninstall: '$left'"
+    fi
+    [[ ! -e "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: the Start-menu entry stayed"
+    ! reg_has_key "$uninst" || fail "$mode: the uninstaller is still listed"
+    ! reg_has_key "$hive\\Software\\Classes\\VELT-AB-RIO-ADPT.Document" || fail "$mode: the file type stayed"
+    ! reg_has_key "$hive\\Software\\Classes\\.VeltAbRioAdpt" || fail "$mode: the extension stayed"
+}
+
+test_installer() {
+    local setup=$packages/VeltAbRioCfgAdpt-${version}-win64-setup.exe
+    if [[ ! -f "$setup" ]]; then
+        echo "== the Windows installer: skipped, there is no $setup (scripts/package.sh makes it where Qt for Windows is available)"
+        return
+    fi
+    echo "== the Windows installer: $setup"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+    unset DISPLAY WAYLAND_DISPLAY
+    wine wineboot --init >/dev/null 2>&1
+    wine_wait
+    local setup_win
+    setup_win=$(wine winepath -w "$PWD/$setup" | tr -d '\r')
+    install_run_uninstall one 'C:\users\'"$(id -un)"'\AppData\Local\Programs\VeltAbRioCfgAdpt' HKCU "$setup_win"
+    echo "for the current user: installed into %LOCALAPPDATA%\\Programs, opened a file through its file type, settings at their registry keys, uninstalled"
+    install_run_uninstall all 'C:\Program Files\VeltAbRioCfgAdpt' HKLM "$setup_win"
+    echo "for all users: installed into Program Files, uninstalled"
+    rm -rf "$work"
+    trap - EXIT
+}
+
 test_deb
+test_installer
