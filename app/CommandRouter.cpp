@@ -202,9 +202,9 @@ void CommandRouter::Monitor(int id) {
     Online("Monitor", [command](OnlineContext& c) { RunMonitorCommand(c, command); });
     // The launch itself says nothing when the program is missing; one status line tells the user why
     // nothing opened.
-    const char* program = MonitorFor(command, model_.SelItem).Program;
+    const std::string program = MonitorFor(command, model_.SelItem).Program;
     const std::string path = PathInFolder(settings_.ProgramDir, program);
     if (!QFileInfo(ToQt(path)).isExecutable())
         frame_.ShowStatus(QStringLiteral("The monitor program %1 is not installed in %2.")
-                              .arg(QLatin1String(program), ToQt(settings_.ProgramDir)));
+                              .arg(ToQt(program), ToQt(settings_.ProgramDir)));
 }

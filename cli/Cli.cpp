@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "platform/PathNames.h"
 #include "platform/VisibleText.h"
 
 namespace velt::cli {
@@ -58,7 +59,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std:
     ctx.Out = &out;
     ctx.Err = &err;
     ctx.ErrIsTerminal = errIsTerminal;
-    ctx.TemplatesDir = exeDir.empty() ? std::string("Templates") : exeDir + "/Templates";
+    ctx.TemplatesDir = PathInFolder(exeDir, "Templates");
 
     std::string command;
     bool help = false;

@@ -1,7 +1,5 @@
 #include "ConfigDocument.h"
 
-#include <cerrno>
-#include <cstring>
 #include <istream>
 #include <ostream>
 
@@ -36,9 +34,9 @@ int ParseFileArgs(CliContext& ctx, bool wantOut, std::string& file, std::string&
 bool OpenConfigFile(CliContext& ctx, CliHost& host, const std::string& file, OpenedConfig& doc) {
     RegularFileReader reader;
     if (!reader.Open(file)) {
-        const int err = errno;
+        const std::string& reason = reader.FailureText();
         *ctx.Err << "veltcfg: cannot open '" << VisibleText(file) << "'"
-                 << (err != 0 ? std::string(": ") + std::strerror(err) : std::string()) << "\n";
+                 << (reason.empty() ? std::string() : ": " + reason) << "\n";
         return false;
     }
     doc.Model->ResetConfig();

@@ -8,9 +8,14 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           libbenchmark-dev clang clang-format libclang-rt-14-dev ccache
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
 # --display: what running the desktop program on a machine without a screen takes.
-if [[ "${1:-}" == "--display" ]]; then
-  packages+=(xvfb xauth)
-fi
+# --windows: the cross build for 64-bit Windows (mingw-w64 with std::thread) and Wine to test it
+# (GoogleTest's sources come with googletest above).
+for option in "$@"; do
+  case "$option" in
+    --display) packages+=(xvfb xauth) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

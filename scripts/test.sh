@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
-# runs a short soak against the simulator and replays the fuzz corpus.
+# runs a short soak against the simulator and replays the fuzz corpus, and builds the Windows
+# programs and runs their tests under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/setup.sh
+bash scripts/setup.sh --windows
 
 jobs=$(nproc)
 echo "== format check"
@@ -27,4 +28,7 @@ VELT_SOAK_BUILD=build/release bash scripts/soak.sh 300
 if [[ -f fuzz/CMakeLists.txt ]]; then
   bash scripts/fuzz-replay.sh
 fi
+echo "== build build/windows"
+VELT_JOBS=$jobs bash scripts/windows-build.sh
+bash scripts/windows-test.sh
 echo "== all tests passed"

@@ -1,14 +1,10 @@
 #include "document/DocumentState.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <istream>
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
+#include "platform/PathNames.h"
 #include "platform/RegularFile.h"
 #include "settings/ProgramTitle.h"
 
@@ -19,26 +15,16 @@ constexpr const char* kOpenFailed = "Failed to open document.";
 constexpr const char* kSaveFailed = "Failed to save document.";
 constexpr const char* kBadFormat = "Unexpected file format.";
 
-// Creates path as an empty regular file, only when nothing of that name exists: an existing name
-// that cannot be read (a folder, a device, a file without read permission) is never emptied or
-// opened for writing.
-bool CreateEmptyFile(const std::string& path) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return false;
-    close(fd);
-    return true;
-}
-
-std::string FileMessage(const std::string& path, int err, const char* fallback) {
-    if (err == 0) return fallback;
-    return std::string(fallback) + "\n" + path + ": " + std::strerror(err);
+// The message, and the system's reason when it gave one.
+std::string FileMessage(const std::string& path, const std::string& reason, const char* fallback) {
+    if (reason.empty()) return fallback;
+    return std::string(fallback) + "\n" + path + ": " + reason;
 }
 
 }  // namespace
 
 std::string DisplayNameOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+    return FileNamePartOf(path);
 }
 
 DocumentState::DocumentState(Host& host, RioModel& model, StartupSettings& settings, BtModTpl& curTpl,
@@ -110,14 +96,16 @@ bool DocumentState::OpenFile(const std::string& path) {
     RegularFileReader reader;
     bool created = false;
     if (!reader.Open(path)) {
-        int err = errno;
-        if (err == ENOENT && CreateEmptyFile(path)) {
+        // An existing name that cannot be read (a folder, a device, a file without read permission)
+        // is never emptied or opened for writing: only a free name is created.
+        std::string reason = reader.FailureText();
+        if (reader.NameWasFree() && CreateEmptyRegularFile(path)) {
             created = true;
-            if (!reader.Open(path)) err = errno;
+            if (!reader.Open(path)) reason = reader.FailureText();
         }
         if (!reader.IsOpen()) {
             // Nothing has changed yet: the document stays as it was.
-            ShowMessage(host_, FileMessage(path, err, kOpenFailed), kProgramTitle, MsgIcon::Warning);
+            ShowMessage(host_, FileMessage(path, reason, kOpenFailed), kProgramTitle, MsgIcon::Warning);
             return false;
         }
     }
@@ -129,7 +117,8 @@ bool DocumentState::OpenFile(const std::string& path) {
     if (in.peek() != std::char_traits<char>::eof())
         ok = ReadConfig(in, model_, host_, settings_.TemplatesDir, curTpl_);
     if (ok && reader.Failed()) {
-        ShowMessage(host_, FileMessage(path, EIO, kOpenFailed), kProgramTitle, MsgIcon::Warning);
+        ShowMessage(host_, FileMessage(path, reader.FailureText(), kOpenFailed), kProgramTitle,
+                    MsgIcon::Warning);
         ok = false;
     } else if (!ok) {
         ShowMessage(host_, kBadFormat, kProgramTitle, MsgIcon::Warning);

@@ -9,6 +9,7 @@
 #include "model/TreeLabels.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
+#include "platform/PathNames.h"
 
 namespace velt {
 namespace {
@@ -260,7 +261,7 @@ void OnExportReport(Host& host, const RioModel& model, const std::string& pathNa
     constexpr const char* kCaption = "Export Report";
     const std::string initial = pathName.empty()
                                     ? std::string("IoReport.html")
-                                    : std::filesystem::path(pathName).replace_extension(".html").string();
+                                    : Utf8FromPath(PathFromUtf8(pathName).replace_extension(".html"));
     const auto path = host.ChooseSaveFile({kCaption, "Web Pages (*.html)|*.html||", "html", initial, true});
     if (!path) return;
     if (ErrorText error = ExportIoReport(*path, model, title))

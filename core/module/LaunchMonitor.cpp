@@ -4,8 +4,8 @@
 
 namespace velt {
 
-std::optional<pid_t> LaunchMonitor(OnlineContext& c, const char* program,
-                                   const std::optional<std::string>& mode) {
+std::optional<ProcessId> LaunchMonitor(OnlineContext& c, const std::string& program,
+                                       const std::optional<std::string>& mode) {
     if (!CheckModule(c)) return std::nullopt;
     // The module takes the monitor's own connection.
     c.Link.Disconnect();
@@ -15,7 +15,7 @@ std::optional<pid_t> LaunchMonitor(OnlineContext& c, const char* program,
                          MonitorArguments(program, c.Settings.VeltIp, mode), c.Settings.ProgramDir);
 }
 
-std::optional<pid_t> RunMonitorCommand(OnlineContext& c, MonitorCommand command) {
+std::optional<ProcessId> RunMonitorCommand(OnlineContext& c, MonitorCommand command) {
     const MonitorStart start = MonitorFor(command, c.Model.SelItem);
     return LaunchMonitor(c, start.Program, start.Mode);
 }

@@ -7,7 +7,8 @@
 
 namespace velt {
 
-// The monitor programs, started from ProgramDir. On this platform program files carry no extension.
+// The monitor programs, started from ProgramDir under the system's file name for a program
+// (ProgramFileName: "VeltDiagMonAdpt.exe" on Windows).
 inline constexpr const char* kDiscMonProgram = "VeltDiscMonAdpt";
 inline constexpr const char* kDiagMonProgram = "VeltDiagMonAdpt";
 inline constexpr const char* kBtMonProgram = "VeltBtMonAdpt";
@@ -21,16 +22,16 @@ enum class MonitorCommand {
     BtModule,                  // VeltBtMonAdpt, the selected BT module's index as four hex digits
 };
 
-// Which program a command starts and its mode argument; selItem is the tree item the command acts on
-// (for a BT module, its index in the low 12 bits).
+// Which program a command starts (its file name) and its mode argument; selItem is the tree item the
+// command acts on (for a BT module, its index in the low 12 bits).
 struct MonitorStart {
-    const char* Program;
+    std::string Program;
     std::optional<std::string> Mode;
 };
 MonitorStart MonitorFor(MonitorCommand command, uint32_t selItem);
 
 // The argument vector of a monitor: its file name, the address text, then the mode when there is one.
-std::vector<std::string> MonitorArguments(const char* program, uint32_t veltIp,
+std::vector<std::string> MonitorArguments(const std::string& program, uint32_t veltIp,
                                           const std::optional<std::string>& mode);
 
 }  // namespace velt

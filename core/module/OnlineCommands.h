@@ -1,12 +1,11 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 
 #include "module/MonitorLauncher.h"
 #include "module/OnlineContext.h"
+#include "platform/DetachedProcess.h"
 
 namespace velt {
 
@@ -40,10 +39,10 @@ bool AutoConfigure(OnlineContext& c);
 // Starts a monitor program from ProgramDir for the module at VeltIp, after identifying the module and
 // freeing it for the monitor's own connection. A program that does not start is not reported to the
 // user; the caller gets the started program's process id, or nothing when none was started.
-std::optional<pid_t> LaunchMonitor(OnlineContext& c, const char* program,
-                                   const std::optional<std::string>& mode);
+std::optional<ProcessId> LaunchMonitor(OnlineContext& c, const std::string& program,
+                                       const std::optional<std::string>& mode);
 
 // The five monitor commands; the BT module monitor acts on the model's SelItem. Returns as LaunchMonitor.
-std::optional<pid_t> RunMonitorCommand(OnlineContext& c, MonitorCommand command);
+std::optional<ProcessId> RunMonitorCommand(OnlineContext& c, MonitorCommand command);
 
 }  // namespace velt

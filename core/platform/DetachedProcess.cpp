@@ -1,103 +1,50 @@
 #include "platform/DetachedProcess.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <filesystem>
-#include <future>
-#include <system_error>
-#include <thread>
-
-extern char** environ;
-
 namespace velt {
 namespace {
 
-// Owns the spawn attributes and file actions so that every return path releases them.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions{};
-    posix_spawnattr_t attr{};
-    bool ok = false;
-
-    explicit SpawnSetup(const std::string& workDir) {
-        if (posix_spawn_file_actions_init(&actions) != 0) return;
-        if (posix_spawnattr_init(&attr) != 0) {
-            posix_spawn_file_actions_destroy(&actions);
-            return;
+// One argument after the first, by the rules that CommandLineToArgvW (and the C runtime) reverse:
+// quoted when it is empty or holds a blank, a tab, a line break or a quote; inside quotes a quote is
+// escaped with a backslash, and backslashes are doubled where they come before a quote or the end.
+void AppendQuoted(std::string& line, const std::string& arg) {
+    if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) {
+        line += arg;
+        return;
+    }
+    line += '"';
+    size_t backslashes = 0;
+    for (const char c : arg) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
         }
-        ok = true;
-        // The child starts in workDir and keeps none of our descriptors but the standard three.
-        if (posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str()) != 0 ||
-            posix_spawn_file_actions_addclosefrom_np(&actions, 3) != 0)
-            ok = false;
-        // Signals we ignore or block (a socket program ignores SIGPIPE) must not reach the child so.
-        sigset_t all;
-        sigset_t none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        if (posix_spawnattr_setsigdefault(&attr, &all) != 0 ||
-            posix_spawnattr_setsigmask(&attr, &none) != 0 ||
-            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) != 0)
-            ok = false;
+        if (c == '"') {
+            line.append(backslashes * 2 + 1, '\\');
+        } else {
+            line.append(backslashes, '\\');
+        }
+        backslashes = 0;
+        line += c;
     }
-    ~SpawnSetup() {
-        posix_spawnattr_destroy(&attr);
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-};
-
-// Waits for exactly the child whose id arrives through pid, so a handler for SIGCHLD is not needed and
-// other children are left to whoever started them. The thread is started before the child: at a
-// thread limit its start throws, and the start of the program then fails without leaving a child
-// that nobody would reap. Returns false when the thread could not be started.
-bool StartReaper(std::future<pid_t> pid) {
-    try {
-        std::thread([pid = std::move(pid)]() mutable {
-            pid_t child = -1;
-            try {
-                child = pid.get();
-            } catch (const std::future_error&) {
-                return;  // the start was given up before a child existed
-            }
-            if (child <= 0) return;
-            int status = 0;
-            while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
+    line.append(backslashes * 2, '\\');
+    line += '"';
 }
 
 }  // namespace
 
-std::optional<pid_t> StartDetached(const std::string& path, const std::vector<std::string>& args,
-                                   const std::string& workDir) {
-    if (path.empty() || args.empty()) return std::nullopt;
-    // The child changes to workDir before it starts the program, so a relative path is fixed here.
-    std::error_code ec;
-    const std::string fullPath = std::filesystem::absolute(path, ec).string();
-    if (ec) return std::nullopt;
-    SpawnSetup setup(workDir);
-    if (!setup.ok) return std::nullopt;
-
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-
-    std::promise<pid_t> reaped;
-    if (!StartReaper(reaped.get_future())) return std::nullopt;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, fullPath.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) pid = -1;
-    reaped.set_value(pid);
-    if (pid <= 0) return std::nullopt;
-    return pid;
+std::optional<std::string> WindowsCommandLine(const std::vector<std::string>& args) {
+    if (args.empty()) return std::nullopt;
+    // The program's own name is read up to the next quote, or up to a blank when it is not quoted:
+    // backslashes are taken as they are, and a quote inside it cannot be given.
+    const std::string& program = args[0];
+    if (program.find('"') != std::string::npos) return std::nullopt;
+    std::string line =
+        program.empty() || program.find_first_of(" \t") != std::string::npos ? '"' + program + '"' : program;
+    for (size_t i = 1; i < args.size(); ++i) {
+        line += ' ';
+        AppendQuoted(line, args[i]);
+    }
+    return line;
 }
 
 }  // namespace velt

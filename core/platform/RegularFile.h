@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <streambuf>
 #include <string>
 
@@ -18,17 +19,28 @@ class RegularFileReader : public std::streambuf {
 
     // True when path names a regular file that could be opened.
     bool Open(const std::string& path);
-    [[nodiscard]] bool IsOpen() const { return fd_ >= 0; }
+    [[nodiscard]] bool IsOpen() const { return file_ != kNoFile; }
     // True when a read failed (as opposed to reaching the end of the file).
     [[nodiscard]] bool Failed() const { return failed_; }
+    // Why the last Open or read failed, in the system's words.
+    [[nodiscard]] const std::string& FailureText() const { return failureText_; }
+    // True when the last Open failed because nothing of that name exists.
+    [[nodiscard]] bool NameWasFree() const { return nameWasFree_; }
 
   protected:
     int_type underflow() override;
 
   private:
-    int fd_ = -1;
+    static constexpr std::intptr_t kNoFile = -1;
+    std::intptr_t file_ = kNoFile;  // the system's descriptor or handle
     bool failed_ = false;
+    bool nameWasFree_ = false;
+    std::string failureText_;
     std::array<char, 4096> buffer_{};
 };
+
+// Creates path as an empty regular file, only when nothing of that name exists: an existing name (a
+// folder, a device, a file without read permission) is never emptied or opened for writing.
+bool CreateEmptyRegularFile(const std::string& path);
 
 }  // namespace velt

@@ -1,17 +1,19 @@
 #include "settings/StartupSettings.h"
 
+#include "platform/PathNames.h"
+
 namespace velt {
 
 std::string ExportFileOrDefault(const std::string& stored, const std::string& programDir,
                                 const char* defaultName) {
     if (!stored.empty()) return stored;
-    return programDir + "/" + defaultName;
+    return programDir + PathSeparator() + defaultName;
 }
 
 StartupSettings DefaultStartupSettings(const std::string& programDir) {
     StartupSettings s;
     s.ProgramDir = programDir;
-    s.TemplatesDir = programDir + "/Templates";
+    s.TemplatesDir = programDir + PathSeparator() + "Templates";
     s.ExportFile = ExportFileOrDefault("", programDir, kDefaultAliasFileName);
     s.ScanExportFile = ExportFileOrDefault("", programDir, kDefaultScanFileName);
     return s;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "platform/AtomicFile.h"
@@ -20,11 +21,10 @@ std::streamsize ReadChunk(RegularFileReader& file, char* data, std::streamsize s
     return done;
 }
 
-}  // namespace
-
-bool CopyFile(const std::string& destination, const std::string& source) {
+// The whole file; nothing when it cannot be read.
+std::optional<std::string> ReadWhole(const std::string& path) {
     RegularFileReader in;
-    if (!in.Open(source)) return false;
+    if (!in.Open(path)) return std::nullopt;
     std::string contents;
     std::array<char, 4096> chunk{};
     for (;;) {
@@ -32,9 +32,17 @@ bool CopyFile(const std::string& destination, const std::string& source) {
         if (n <= 0) break;
         contents.append(chunk.data(), static_cast<size_t>(n));
     }
-    if (in.Failed()) return false;
-    // Also right when both names are the same file: the contents were read before anything is written.
-    return !WriteFileAtomically(destination, contents).has_value();
+    if (in.Failed()) return std::nullopt;
+    return contents;
+}
+
+}  // namespace
+
+bool CopyFile(const std::string& destination, const std::string& source) {
+    // Also right when both names are the same file: the contents are read, and the file closed (a
+    // file open for reading cannot be replaced on Windows), before anything is written.
+    const auto contents = ReadWhole(source);
+    return contents && !WriteFileAtomically(destination, *contents).has_value();
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

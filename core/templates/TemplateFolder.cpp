@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/PathNames.h"
 #include "templates/TemplateReader.h"
 
 namespace velt {
@@ -13,11 +14,11 @@ std::vector<std::string> ListTemplateTypes(const std::string& templatesDir) {
     const std::string ext = kTemplateExtension;
     std::vector<std::string> types;
     std::error_code ec;
-    fs::directory_iterator it(templatesDir.empty() ? fs::path(".") : fs::path(templatesDir), ec);
+    fs::directory_iterator it(templatesDir.empty() ? fs::path(".") : PathFromUtf8(templatesDir), ec);
     for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
         std::error_code statEc;
         if (!it->is_regular_file(statEc)) continue;
-        const std::string name = it->path().filename().string();
+        const std::string name = Utf8FromPath(it->path().filename());
         if (name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
             continue;
         std::string type = name.substr(0, name.size() - ext.size());

@@ -11,6 +11,7 @@
 #include "model/RackEditing.h"
 #include "model/TreeLabels.h"
 #include "support/ModelSamples.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -82,8 +83,9 @@ TEST_F(ConfigCommandsTest, CheckReportsTheReadersMessage) {
         err.str());
 
     EXPECT_EQ(1, Run({"check", dir.File("missing.VeltAbRioAdpt")}));
-    EXPECT_EQ("veltcfg: cannot open '" + dir.File("missing.VeltAbRioAdpt") + "': No such file or directory\n",
-              err.str());
+    EXPECT_EQ(
+        "veltcfg: cannot open '" + dir.File("missing.VeltAbRioAdpt") + "': " + test::NoSuchFileText() + "\n",
+        err.str());
     EXPECT_EQ(1, Run({"check", dir.Path().string()}));
 }
 

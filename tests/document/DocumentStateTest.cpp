@@ -1,7 +1,6 @@
 #include "document/DocumentState.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,6 +12,7 @@
 #include "support/ModelSamples.h"
 #include "support/RunProcess.h"
 #include "support/ScriptedHost.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -33,7 +33,7 @@ class DocumentStateTest : public ::testing::Test {
     ~DocumentStateTest() override { model->SetListener(nullptr); }
 
     void WriteFile(const std::string& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << text;
+        std::ofstream(PathFromUtf8(path), std::ios::binary) << text;
     }
     // A saved configuration with one rack, as a file on disk.
     std::string PlantFile(const std::string& name) {
@@ -172,23 +172,29 @@ TEST_F(DocumentStateTest, AnExistingEmptyFileIsAnEmptyConfigurationNotModified) 
     EXPECT_EQ("NoName - empty.VeltAbRioAdpt", doc.Title());
 }
 
+// A folder, and what else is no regular file on this system: a FIFO on POSIX, the reserved device
+// names (CON, NUL, COM1.txt, ...) on Windows.
 TEST_F(DocumentStateTest, AFileThatExistsButCannotBeReadIsLeftUntouched) {
     const std::string folder = dir.File("a-folder.VeltAbRioAdpt");
     std::filesystem::create_directory(folder);
-    const std::string fifo = dir.File("a-pipe.VeltAbRioAdpt");
-    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    std::vector<std::string> names = test::NonRegularNames(dir.Path());
+    ASSERT_FALSE(names.empty());
     const std::string current = PlantFile("current.VeltAbRioAdpt");
     ASSERT_TRUE(doc.OpenFile(current));
-    for (const std::string& path : {folder, fifo}) {
+    const auto entriesBefore = dir.Names();
+    names.insert(names.begin(), folder);
+    for (const std::string& path : names) {
         SCOPED_TRACE(path);
         host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
         EXPECT_FALSE(doc.OpenFile(path));
         EXPECT_EQ(0u, host.asked.back().Text.find("Failed to open document.\n" + path + ": "));
         // Nothing was created, emptied or replaced, and the open document is as it was.
-        EXPECT_TRUE(path == folder ? std::filesystem::is_directory(path) : std::filesystem::is_fifo(path));
+        EXPECT_FALSE(std::filesystem::is_regular_file(PathFromUtf8(path)));
         EXPECT_EQ(current, doc.PathName());
         EXPECT_NE(0, model->Cfg.RackTbl[12]);
     }
+    EXPECT_TRUE(std::filesystem::is_directory(folder));
+    EXPECT_EQ(entriesBefore, dir.Names());
     EXPECT_TRUE(host.Done());
 }
 

@@ -11,6 +11,7 @@
 
 #include "support/RunProcess.h"
 #include "support/SimProcess.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -19,7 +20,8 @@ namespace {
 struct Invocation {
     const char* Name;
     // Placeholders: {tmp} the test's folder, {data} the fixture folder, {examples} the examples
-    // folder, {port} the simulator's port.
+    // folder, {port} the simulator's port, {no-such-file} the system's text for a missing file,
+    // {control-character-folder} its text for a missing folder with a control character in its name.
     std::vector<std::string> Args;
     int Exit;
     std::string Out;  // exact stdout; "@name" compares with the fixture file of that name
@@ -49,7 +51,9 @@ class VeltcfgEndToEnd : public testing::TestWithParam<Invocation> {
             {"{tmp}", dir.Path().string()},
             {"{data}", std::string(VELT_TEST_DATA_DIR) + "/e2e"},
             {"{examples}", std::string(VELT_SOURCE_DIR) + "/examples"},
-            {"{port}", std::to_string(port)}};
+            {"{port}", std::to_string(port)},
+            {"{no-such-file}", test::NoSuchFileText()},
+            {"{control-character-folder}", test::ControlCharacterFolderText()}};
         for (const auto& [key, value] : vars) {
             for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + value.size()))
                 text.replace(at, key.size(), value);
@@ -330,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"diff", kSmall, "{tmp}/none.VeltAbRioAdpt"},
                    2,
                    "",
-                   "veltcfg: cannot open '{tmp}/none.VeltAbRioAdpt': No such file or directory\n"},
+                   "veltcfg: cannot open '{tmp}/none.VeltAbRioAdpt': {no-such-file}\n"},
         Invocation{"DiffOfAFileThatDoesNotReadIsNotCompared",
                    {"diff", "{data}/bad-rack.VeltAbRioAdpt", kSmall},
                    2,
@@ -368,8 +372,8 @@ INSTANTIATE_TEST_SUITE_P(
             {"report", kSmall, "-o", "{tmp}/no\x1bwhere/report.html"},
             1,
             "",
-            "veltcfg: Unable to write '{tmp}/no\\x1bwhere/report.html': cannot create a temporary file (No "
-            "such file or directory)\n"}),
+            "veltcfg: Unable to write '{tmp}/no\\x1bwhere/report.html': cannot create a temporary file "
+            "({control-character-folder})\n"}),
     NameOf);
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,6 +9,7 @@
 #include "platform/LittleEndian.h"
 #include "support/FakePeer.h"
 #include "support/LoopbackPorts.h"
+#include "support/SystemCases.h"
 
 namespace velt {
 namespace {
@@ -77,9 +78,11 @@ TEST(ModuleLinkConnect, UnansweredAttemptsUseUpTheBudget) {
         int BudgetMs;
         std::string Expected;
     };
-    // One attempt leaves the first attempt's condition; later attempts find the connection under way.
+    // One attempt leaves the first attempt's condition (on Windows its own "would block"); later
+    // attempts find the connection under way.
     const std::vector<Case> cases = {
-        {50, "TCP Connect Timeout, Error=Operation now in progress (10036)\r\n"},
+        {50, test::IsWindows() ? "TCP Connect Timeout, Error=Operation would block (10035)\r\n"
+                               : "TCP Connect Timeout, Error=Operation now in progress (10036)\r\n"},
         {100, "TCP Connect Timeout, Error=Operation already in progress (10037)\r\n"},
     };
     for (const auto& c : cases) {
@@ -239,6 +242,7 @@ TEST_F(SimFixture, CloseDuringAnExchangeIsReportedAtOnce) {
 }
 
 TEST_F(SimFixture, ResetDuringAnExchangeIsAReceiveError) {
+    if (auto reason = test::UnlessResetsReachTheReader()) GTEST_SKIP() << *reason;
     sim.Faults.ResetOn.insert(static_cast<uint16_t>(ModuleCmd::ReadGlobalDiag));
     Start({.ResponseMs = 60000});
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));

@@ -6,6 +6,7 @@
 #include "module/ModuleCommands.h"
 #include "module/SimFixture.h"
 #include "support/SimProcess.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -66,6 +67,8 @@ struct FaultCase {
     std::vector<std::string> Args;
     std::function<ErrorText(ModuleLink&)> Run;  // after a successful Identify, unless Identify is the fault
     std::string Expected;
+    // Where the case can apply (nothing: everywhere).
+    test::SkipReason (*Applies)() = nullptr;
 };
 
 void PrintTo(const FaultCase& c, std::ostream* os) {
@@ -75,6 +78,8 @@ void PrintTo(const FaultCase& c, std::ostream* os) {
 class ModuleSimProcessFault : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(ModuleSimProcessFault, OptionInjectsTheFault) {
+    if (GetParam().Applies)
+        if (auto reason = GetParam().Applies()) GTEST_SKIP() << *reason;
     SimProcess sim(WithFreePort(GetParam().Args));
     ASSERT_TRUE(sim.Ready()) << sim.Err();
     ModuleLink link(sim.Port(), {.ResponseMs = 300});
@@ -116,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"ResetOn",
                   {"--reset-on", "StartEdits"},
                   IdentifyThenStartEdits,
-                  "TCP Receive Error 'Connection reset by peer' (10054)"},
+                  "TCP Receive Error 'Connection reset by peer' (10054)",
+                  test::UnlessResetsReachTheReader},
         FaultCase{"WrongLen",
                   {"--wrong-len", "ReadRioCfg:4100"},
                   IdentifyThenUpload,

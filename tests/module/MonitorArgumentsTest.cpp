@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "module/MonitorLauncher.h"
+#include "support/SystemCases.h"
 
 namespace velt {
 namespace {
@@ -13,10 +14,12 @@ struct MonitorCase {
 
 class MonitorArgumentsTest : public ::testing::TestWithParam<MonitorCase> {};
 
+// The program's file name carries ".exe" on Windows.
 TEST_P(MonitorArgumentsTest, ProgramAddressAndMode) {
-    const auto& c = GetParam();
-    const MonitorStart start = MonitorFor(c.command, c.selItem);
-    EXPECT_EQ(c.args, MonitorArguments(start.Program, 0x0A010203, start.Mode));
+    auto expected = GetParam().args;
+    if (test::IsWindows()) expected[0] += ".exe";
+    const MonitorStart start = MonitorFor(GetParam().command, GetParam().selItem);
+    EXPECT_EQ(expected, MonitorArguments(start.Program, 0x0A010203, start.Mode));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -81,7 +81,8 @@ class MonitorLaunchTest : public OnlineTest, public ::testing::WithParamInterfac
 
 TEST_P(MonitorLaunchTest, StartsTheProgramFromProgramDirWithItsArguments) {
     const MonitorCase& m = GetParam();
-    const std::string path = test::WriteStandInProgram(dir.Path(), m.program);
+    const std::string program = ProgramFileName(m.program);
+    const std::string path = test::WriteStandInProgram(dir.Path(), program);
     Start();
     model->SelItem = m.selItem;
     auto c = Ctx();
@@ -90,7 +91,7 @@ TEST_P(MonitorLaunchTest, StartsTheProgramFromProgramDirWithItsArguments) {
     EXPECT_TRUE(host.asked.empty());
     EXPECT_EQ(0u, link->ConnectedIp()) << "the module is free for the monitor's own connection";
     EXPECT_EQ(std::vector<std::string>{"Identify"}, Requests());
-    const std::string record = dir.File(std::string(m.program) + ".args");
+    const std::string record = dir.File(program + ".args");
     ASSERT_TRUE(test::WaitForFile(record));
     std::vector<std::string> expected{path, dir.Path().string()};
     expected.insert(expected.end(), m.arguments.begin(), m.arguments.end());
@@ -121,28 +122,28 @@ INSTANTIATE_TEST_SUITE_P(
 class MonitorLaunchFailures : public OnlineTest {};
 
 TEST_F(MonitorLaunchFailures, FailedIdentificationStartsNothing) {
-    test::WriteStandInProgram(dir.Path(), "VeltDiagMonAdpt");
-    test::WriteStandInProgram(dir.Path(), "VeltDiscMonAdpt");
+    test::WriteStandInProgram(dir.Path(), ProgramFileName("VeltDiagMonAdpt"));
+    test::WriteStandInProgram(dir.Path(), ProgramFileName("VeltDiscMonAdpt"));
     sim.Faults.StatusFor[257] = kStatusNotInRun;
     Start();
     host.Expect("VELT-IP Check", MsgAnswer::Ok);
     auto c = Ctx();
-    const std::optional<pid_t> diag = RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
+    const std::optional<ProcessId> diag = RunMonitorCommand(c, MonitorCommand::DiagnosticCounters);
     EXPECT_FALSE(diag) << "the monitor was started";
     EXPECT_EQ(1u, host.asked.size());
     // Had it started, its record is there once it has ended.
     if (diag) {
         EXPECT_TRUE(test::ProcessIsGone(*diag));
     }
-    EXPECT_FALSE(std::filesystem::exists(dir.File("VeltDiagMonAdpt.args")));
+    EXPECT_FALSE(std::filesystem::exists(dir.File(ProgramFileName("VeltDiagMonAdpt") + ".args")));
 
     // A start that does happen afterwards leaves its record, and only its own.
     thread->With([](sim::ModuleSim& s) { return s.Faults.StatusFor.erase(257); });
-    const std::optional<pid_t> disc = RunMonitorCommand(c, MonitorCommand::DiscreteMonitoredInputs);
+    const std::optional<ProcessId> disc = RunMonitorCommand(c, MonitorCommand::DiscreteMonitoredInputs);
     ASSERT_TRUE(disc);
     ASSERT_TRUE(test::ProcessIsGone(*disc));
-    EXPECT_EQ("MONINP", test::ReadLines(dir.File("VeltDiscMonAdpt.args")).back());
-    EXPECT_FALSE(std::filesystem::exists(dir.File("VeltDiagMonAdpt.args")));
+    EXPECT_EQ("MONINP", test::ReadLines(dir.File(ProgramFileName("VeltDiscMonAdpt") + ".args")).back());
+    EXPECT_FALSE(std::filesystem::exists(dir.File(ProgramFileName("VeltDiagMonAdpt") + ".args")));
 }
 
 TEST_F(MonitorLaunchFailures, MissingProgramIsSilent) {

@@ -1,19 +1,12 @@
 #include "platform/DetachedProcess.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <system_error>
-#include <thread>
 
+#include "platform/PathNames.h"
 #include "support/StandInProgram.h"
+#include "support/SystemCases.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -25,60 +18,38 @@ using test::TempDir;
 
 TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
     TempDir dir;
-    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
+    const std::string name = ProgramFileName("Recorder");
+    const std::string program = test::WriteStandInProgram(dir.Path(), name);
     // Arguments with blanks and shell characters reach the program unchanged: no shell is involved.
-    auto pid = StartDetached(program, {"Recorder", "10.1.2.3", "a b;$(echo x)"}, dir.Path().string());
+    auto pid = StartDetached(program, {name, "10.1.2.3", "a b;$(echo x)"}, dir.Path().string());
     ASSERT_TRUE(pid.has_value());
 
-    ASSERT_TRUE(test::WaitForFile(dir.File("Recorder.args")));
+    ASSERT_TRUE(test::WaitForFile(dir.File(name + ".args")));
     EXPECT_EQ((std::vector<std::string>{program, dir.Path().string(), "10.1.2.3", "a b;$(echo x)"}),
-              ReadLines(dir.File("Recorder.args")));
-    EXPECT_TRUE(ProcessIsGone(*pid)) << "the ended child was not reaped";
+              ReadLines(dir.File(name + ".args")));
+    EXPECT_TRUE(test::ProcessIsGone(*pid)) << "the ended child was not reaped";
 }
 
-// At a thread limit the waiting thread cannot start: the start fails quietly and starts no child
-// that nobody would reap. A child process runs it with its address space capped below a thread stack.
-TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's own mappings need the address space that is capped here";
-#else
+// What the system's parsing of a command line could take apart wrongly: blanks, quotes, backslashes
+// before a quote and at the end, empty arguments, characters beyond ASCII, a folder with blanks.
+TEST(DetachedProcess, ArgumentsArriveAsGivenInAFolderWithBlanks) {
     TempDir dir;
-    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        size_t pages = 0;
-        std::ifstream("/proc/self/statm") >> pages;
-        const rlim_t now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
-        const rlimit cap{now + (1u << 20), now + (1u << 20)};
-        if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
-        // Stacks of ended threads are kept for reuse; idle threads use them up until none can start.
-        for (int n = 0; n < 256; ++n) {
-            try {
-                std::thread([] { pause(); }).detach();
-            } catch (const std::system_error&) {
-                break;
-            }
-        }
-        try {  // the limit holds: no further thread starts
-            std::thread([] {}).detach();
-            _exit(4);
-        } catch (const std::system_error&) {
-        }
-        try {
-            const auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
-            _exit(pid ? 1 : 0);
-        } catch (...) {
-            _exit(5);  // the child must never return into the test runner
-        }
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status)) << "the start ended the program (signal " << WTERMSIG(status) << ")";
-    EXPECT_EQ(0, WEXITSTATUS(status))
-        << "1: a child was started; 4: the thread limit was not reached; 5: the start threw";
-    EXPECT_FALSE(std::filesystem::exists(dir.File("Recorder.args"))) << "a child was started";
-#endif
+    const std::filesystem::path folder = dir.Path() / u8"Pr\u00fcfstand 2";
+    std::filesystem::create_directory(folder);
+    const std::string name = ProgramFileName("Velt Mon");
+    const std::string program = test::WriteStandInProgram(folder, name);
+    const std::vector<std::string> args = {
+        "10.1.2.3", "two words",         "",          "say \"hi\"",    "C:\\Program Files\\", "a\\\\b",
+        "end\\\"",  "\\\\server\\share", "tab\there", "K\xC3\xBChlung"};
+    std::vector<std::string> argv{name};
+    argv.insert(argv.end(), args.begin(), args.end());
+    ASSERT_TRUE(StartDetached(program, argv, Utf8FromPath(folder)));
+
+    const std::string record = Utf8FromPath(folder / PathFromUtf8(name + ".args"));
+    ASSERT_TRUE(test::WaitForFile(record));
+    std::vector<std::string> expected{program, Utf8FromPath(folder)};
+    expected.insert(expected.end(), args.begin(), args.end());
+    EXPECT_EQ(expected, ReadLines(record));
 }
 
 TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
@@ -86,24 +57,35 @@ TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
     EXPECT_FALSE(StartDetached(dir.File("NoSuchProgram"), {"NoSuchProgram"}, dir.Path().string()));
     // A bare name is never looked up in PATH.
     EXPECT_FALSE(StartDetached("sh", {"sh", "-c", "true"}, dir.Path().string()));
-    EXPECT_FALSE(StartDetached("/bin/sh", {}, dir.Path().string()));
+    EXPECT_FALSE(StartDetached("cmd.exe", {"cmd.exe", "/c", "exit"}, dir.Path().string()));
+    EXPECT_FALSE(StartDetached(test::WriteStandInProgram(dir.Path(), ProgramFileName("Recorder")), {},
+                               dir.Path().string()));
 }
 
-TEST(DetachedProcess, OtherChildrenAreLeftToTheirOwner) {
-    TempDir dir;
-    const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
-    pid_t own = fork();
-    ASSERT_GE(own, 0);
-    if (own == 0) _exit(7);
+struct CommandLineCase {
+    std::vector<std::string> Args;
+    std::optional<std::string> Line;
+};
 
-    auto pid = StartDetached(program, {"Recorder"}, dir.Path().string());
-    ASSERT_TRUE(pid.has_value());
-    ASSERT_TRUE(test::WaitForFile(dir.File("Recorder.args")));
-    ASSERT_TRUE(ProcessIsGone(*pid));
-
-    int status = 0;
-    ASSERT_EQ(own, waitpid(own, &status, 0)) << "our own child was reaped by someone else";
-    EXPECT_EQ(7, WEXITSTATUS(status));
+// The quoting that Windows programs reverse (CommandLineToArgvW); the start above runs it there.
+TEST(DetachedProcess, WindowsCommandLineQuoting) {
+    const std::vector<CommandLineCase> cases = {
+        {{"VeltDiagMonAdpt.exe", "10.1.2.3"}, "VeltDiagMonAdpt.exe 10.1.2.3"},
+        {{"Velt Mon.exe", "a b"}, "\"Velt Mon.exe\" \"a b\""},
+        {{"p", ""}, "p \"\""},
+        {{"p", "say \"hi\""}, "p \"say \\\"hi\\\"\""},
+        {{"p", "C:\\Program Files\\"}, "p \"C:\\Program Files\\\\\""},
+        {{"p", "C:\\dir\\"}, "p C:\\dir\\"},
+        {{"p", "a\\\\\"b"}, "p \"a\\\\\\\\\\\"b\""},
+        {{"p", "tab\there"}, "p \"tab\there\""},
+        {{"C:\\Program Files\\x\\p.exe"}, "\"C:\\Program Files\\x\\p.exe\""},
+        {{"say\"p.exe", "x"}, std::nullopt},
+        {{}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line.value_or("(none)"));
+        EXPECT_EQ(c.Line, WindowsCommandLine(c.Args));
+    }
 }
 
 }  // namespace

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "support/SystemCases.h"
+
 namespace velt {
 namespace {
 
+// The folder of the program as each system writes it; names in it are joined with the system's
+// separator ("\\" on Windows).
+const std::string kProgramDir = test::IsWindows() ? "C:\\Program Files\\Velt" : "/opt/velt";
+const std::string kSep = test::IsWindows() ? "\\" : "/";
+
 TEST(StartupSettingsDefaults, FirstStart) {
-    const StartupSettings s = DefaultStartupSettings("/opt/velt");
+    const StartupSettings s = DefaultStartupSettings(kProgramDir);
     EXPECT_EQ(20, s.WinMinX);
     EXPECT_EQ(20, s.WinMinY);
     EXPECT_EQ(480, s.WinMaxX);
@@ -15,15 +22,15 @@ TEST(StartupSettingsDefaults, FirstStart) {
     EXPECT_EQ("NoName", s.ConnectedModuleName);
     EXPECT_TRUE(s.Velt2Module);
     EXPECT_EQ("", s.FilePath);
-    EXPECT_EQ("/opt/velt/VeltAbRioAdptAlias.csv", s.ExportFile);
-    EXPECT_EQ("/opt/velt/ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
-    EXPECT_EQ("/opt/velt/Templates", s.TemplatesDir);
+    EXPECT_EQ(kProgramDir + kSep + "VeltAbRioAdptAlias.csv", s.ExportFile);
+    EXPECT_EQ(kProgramDir + kSep + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(kProgramDir + kSep + "Templates", s.TemplatesDir);
 }
 
 TEST(StartupSettingsDefaults, StoredExportNameIsKeptUnlessEmpty) {
-    EXPECT_EQ("/opt/velt/VeltAbRioAdptAlias.csv",
-              ExportFileOrDefault("", "/opt/velt", kDefaultAliasFileName));
-    EXPECT_EQ("/gone/old.csv", ExportFileOrDefault("/gone/old.csv", "/opt/velt", kDefaultAliasFileName));
+    EXPECT_EQ(kProgramDir + kSep + "VeltAbRioAdptAlias.csv",
+              ExportFileOrDefault("", kProgramDir, kDefaultAliasFileName));
+    EXPECT_EQ("/gone/old.csv", ExportFileOrDefault("/gone/old.csv", kProgramDir, kDefaultAliasFileName));
 }
 
 TEST(StartupSettingsStored, StoredValuesOverDefaultsAndTextsCutToTheirWidths) {
@@ -34,14 +41,14 @@ TEST(StartupSettingsStored, StoredValuesOverDefaultsAndTextsCutToTheirWidths) {
     stored.ExportFile = std::string(300, 'e');
     stored.ScanExportFile = "";
     stored.FilePath = std::string(250, 'f');
-    const StartupSettings s = SettingsAtStartup("/opt/velt", stored);
+    const StartupSettings s = SettingsAtStartup(kProgramDir, stored);
     EXPECT_EQ(-5, s.WinMinX);
     EXPECT_EQ(20, s.WinMinY);
     EXPECT_EQ(480, s.WinMaxX);
     EXPECT_EQ(900, s.WinMaxY);
     EXPECT_EQ(0xC0A80001u, s.VeltIp);
     EXPECT_EQ(std::string(255, 'e'), s.ExportFile);
-    EXPECT_EQ("/opt/velt/ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(kProgramDir + kSep + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
     EXPECT_EQ(std::string(203, 'f'), s.FilePath);
     EXPECT_EQ("NoName", s.ConnectedModuleName);
 

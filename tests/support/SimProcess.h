@@ -1,16 +1,16 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "support/ChildProcess.h"
+
 namespace velt::test {
 
 // The velt-module-sim executable, started on a free loopback port. The constructor returns once the
-// simulator has printed its readiness line (or has exited); the destructor stops it with SIGTERM and
-// reaps it.
+// simulator has printed its readiness line (or has exited); the destructor stops it (ChildProcess::
+// Terminate) and waits for it.
 class SimProcess {
   public:
     explicit SimProcess(const std::vector<std::string>& args);
@@ -28,7 +28,8 @@ class SimProcess {
     [[nodiscard]] const std::string& Err() const { return err_; }
 
   private:
-    pid_t pid_ = -1;
+    ChildProcess child_;
+    bool running_ = false;
     uint16_t port_ = 0;
     int exitCode_ = -1;
     std::string out_;

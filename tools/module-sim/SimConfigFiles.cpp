@@ -4,13 +4,14 @@
 #include <memory>
 
 #include "files/ConfigReader.h"
+#include "platform/PathNames.h"
 #include "templates/BtModTpl.h"
 
 namespace velt::sim {
 
 ErrorText LoadConfigFile(const std::string& path, RioModel& model, Host& host,
                          const std::string& templatesDir) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(PathFromUtf8(path), std::ios::binary);
     if (!in) return "cannot open '" + path + "'";
     // The template record is large; it lives on the heap.
     auto curTpl = std::make_unique<BtModTpl>();

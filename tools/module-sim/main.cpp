@@ -1,5 +1,3 @@
-#include <csignal>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,15 +10,17 @@
 #include "SimConfigFiles.h"
 #include "SimLive.h"
 #include "SimServer.h"
+#include "platform/Console.h"
+#include "platform/PathNames.h"
+#include "platform/ProgramDir.h"
 
 namespace {
 
 velt::sim::SimServer* g_server = nullptr;
 
 std::string DefaultTemplatesDir() {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return ec ? std::string("Templates") : (self.parent_path() / "Templates").string();
+    const auto dir = velt::ProgramDir();
+    return dir ? velt::PathInFolder(*dir, "Templates") : std::string("Templates");
 }
 
 // Loads a configuration file and hands the model to take; false after printing why it failed.
@@ -37,7 +37,8 @@ bool FromConfigFile(const std::string& path, const std::string& templatesDir, Ta
     return true;
 }
 
-extern "C" void OnStopSignal(int /*signal*/) {
+// Called from a signal handler or a thread of the system: Stop only raises the server's stop signal.
+void StopServer() {
     if (g_server != nullptr) g_server->Stop();
 }
 
@@ -45,9 +46,10 @@ extern "C" void OnStopSignal(int /*signal*/) {
 
 int main(int argc, char** argv) {
     using namespace velt::sim;
+    velt::PrepareStandardStreams();
     SimCommandLine cl;
     std::string error;
-    if (!ParseSimCommandLine(std::vector<std::string>(argv + 1, argv + argc), cl, error)) {
+    if (!ParseSimCommandLine(velt::CommandLineArguments(argc, argv), cl, error)) {
         std::cerr << "velt-module-sim: " << error << "\n\n" << SimUsageText();
         return 2;
     }
@@ -68,7 +70,8 @@ int main(int argc, char** argv) {
     std::ofstream log;
     SimServer server(sim);
     if (!cl.LogPath.empty()) {
-        log.open(cl.LogPath, std::ios::app);
+        // Binary: lines end in "\n" on every system.
+        log.open(velt::PathFromUtf8(cl.LogPath), std::ios::app | std::ios::binary);
         if (!log) {
             std::cerr << "velt-module-sim: cannot open log file '" << cl.LogPath << "'\n";
             return 1;
@@ -82,11 +85,7 @@ int main(int argc, char** argv) {
     }
 
     g_server = &server;
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    velt::CallOnStopRequest(StopServer);
 
     std::unique_ptr<LiveTicker> live;
     if (cl.Live) live = std::make_unique<LiveTicker>(server, sim);

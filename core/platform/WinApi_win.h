@@ -1,0 +1,67 @@
+#pragma once
+
+// What the Win32 implementations of the platform layer share. Included by *_win.cpp files only.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace velt::win {
+
+// A UTF-8 text (a path as the program holds it) as UTF-16 for the wide API; nothing when it is not
+// valid UTF-8 (the thread's last error is then ERROR_NO_UNICODE_TRANSLATION).
+std::optional<std::wstring> Wide(std::string_view utf8);
+
+// A UTF-16 text from the system as UTF-8.
+std::string Utf8(std::wstring_view wide);
+
+// The system's text for an error number (GetLastError, WSAGetLastError), without the line break and
+// the full stop the system ends it with.
+std::string SystemMessage(DWORD code);
+
+// True when the last part of path is a name the system keeps for a device in every folder (CON, PRN,
+// AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$; with or without an extension, any case), or when
+// the path is in the device namespace (\\.\). Such a name is never opened as a file.
+bool IsDeviceName(std::string_view path);
+
+// The text shown for a name refused by IsDeviceName.
+inline constexpr const char* kDeviceNameText = "Is a reserved device name";
+
+// A handle closed when it goes out of scope.
+class Handle {
+  public:
+    explicit Handle(HANDLE h = INVALID_HANDLE_VALUE) : h_(h) {}
+    ~Handle() { Close(); }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    Handle(Handle&& other) noexcept : h_(other.Release()) {}
+    Handle& operator=(Handle&& other) noexcept {
+        if (this != &other) {
+            Close();
+            h_ = other.Release();
+        }
+        return *this;
+    }
+    [[nodiscard]] HANDLE Get() const { return h_; }
+    [[nodiscard]] bool Valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
+    // Gives up ownership: the caller closes the handle.
+    HANDLE Release() {
+        const HANDLE h = h_;
+        h_ = INVALID_HANDLE_VALUE;
+        return h;
+    }
+    // Closes now; false when the system reported an error.
+    bool Close() {
+        if (!Valid()) return true;
+        const BOOL ok = CloseHandle(h_);
+        h_ = INVALID_HANDLE_VALUE;
+        return ok != 0;
+    }
+
+  private:
+    HANDLE h_;
+};
+
+}  // namespace velt::win

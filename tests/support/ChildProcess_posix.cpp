@@ -1,0 +1,181 @@
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "support/ChildProcess.h"
+#include "support/RunProcess.h"
+
+extern char** environ;
+
+namespace velt::test {
+
+struct ChildProcess::Impl {
+    pid_t pid = -1;
+    std::array<int, 2> fds = {-1, -1};  // stdout, stderr
+    bool killed = false;
+    int exitCode = -1;
+    bool waited = false;
+
+    void CloseFds() {
+        for (int& fd : fds) {
+            if (fd >= 0) close(fd);
+            fd = -1;
+        }
+    }
+};
+
+ChildProcess::ChildProcess() : impl_(std::make_unique<Impl>()) {}
+
+ChildProcess::~ChildProcess() {
+    if (impl_->pid > 0 && !impl_->waited) {
+        Kill();
+        Wait();
+    }
+    impl_->CloseFds();
+}
+
+bool ChildProcess::Start(const std::string& program, const std::vector<std::string>& args,
+                         const std::string& workDir) {
+    int outPipe[2];
+    int errPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) return false;
+    if (pipe2(errPipe, O_CLOEXEC) != 0) {
+        close(outPipe[0]);
+        close(outPipe[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errPipe[1], STDERR_FILENO);
+    if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+
+    std::vector<std::string> argvStore;
+    argvStore.push_back(program);
+    argvStore.insert(argvStore.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : argvStore) argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    const int rc = posix_spawn(&impl_->pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(outPipe[1]);
+    close(errPipe[1]);
+    impl_->fds = {outPipe[0], errPipe[0]};
+    if (rc != 0) {
+        impl_->pid = -1;
+        impl_->CloseFds();
+        return false;
+    }
+    return true;
+}
+
+bool ChildProcess::Read(std::chrono::milliseconds limit, std::string& out, std::string& err) {
+    auto& fds = impl_->fds;
+    if (fds[0] < 0 && fds[1] < 0) return false;
+    std::array<pollfd, 2> polled{{{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}}};
+    if (poll(polled.data(), polled.size(), static_cast<int>(limit.count())) <= 0) return true;
+    std::string* sinks[2] = {&out, &err};
+    for (size_t i = 0; i < 2; ++i) {
+        if (fds[i] < 0 || (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        std::array<char, 4096> buf;
+        const ssize_t n = read(fds[i], buf.data(), buf.size());
+        if (n > 0) {
+            sinks[i]->append(buf.data(), static_cast<size_t>(n));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            close(fds[i]);
+            fds[i] = -1;
+        }
+    }
+    return fds[0] >= 0 || fds[1] >= 0;
+}
+
+void ChildProcess::StopReading() {
+    impl_->CloseFds();
+}
+
+void ChildProcess::Terminate() {
+    if (impl_->pid > 0 && !impl_->waited) kill(impl_->pid, SIGTERM);
+}
+
+void ChildProcess::Kill() {
+    if (impl_->pid > 0 && !impl_->waited) {
+        kill(impl_->pid, SIGKILL);
+        impl_->killed = true;
+    }
+}
+
+int ChildProcess::Wait() {
+    if (impl_->pid <= 0) return -1;
+    if (!impl_->waited) {
+        int status = 0;
+        while (waitpid(impl_->pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        impl_->waited = true;
+        impl_->exitCode = !impl_->killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return impl_->exitCode;
+}
+
+ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::string()>& work) {
+    ChildRun run;
+    int pipeFds[2];
+    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
+        run.Problem = std::string("pipe: ") + std::strerror(errno);
+        return run;
+    }
+    const pid_t pid = fork();
+    if (pid < 0) {
+        run.Problem = std::string("fork: ") + std::strerror(errno);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        return run;
+    }
+    if (pid == 0) {
+        close(pipeFds[0]);
+        // Without this the write past the limit would kill the child instead of failing.
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+        const std::string report = work();
+        size_t done = 0;
+        while (done < report.size()) {
+            const ssize_t n = write(pipeFds[1], report.data() + done, report.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) _exit(3);
+            done += static_cast<size_t>(n);
+        }
+        // _exit: the copy of the test program must not run its exit handlers or flush its buffers.
+        _exit(0);
+    }
+    close(pipeFds[1]);
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = read(pipeFds[0], buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        run.Report.append(buf, static_cast<size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    run.Ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!run.Ran) {
+        run.Problem = WIFSIGNALED(status)
+                          ? "the child was killed by signal " + std::to_string(WTERMSIG(status))
+                          : "the child exited with " + std::to_string(WEXITSTATUS(status));
+    }
+    return run;
+}
+
+}  // namespace velt::test

@@ -1,0 +1,90 @@
+#include "platform/PathNames.h"
+#include "platform/WinApi_win.h"
+#include "support/SystemCases.h"
+
+namespace velt::test {
+namespace {
+
+class HandleHold : public ExclusiveHold {
+  public:
+    explicit HandleHold(HANDLE h) : h_(h) {}
+    ~HandleHold() override { CloseHandle(h_); }
+    HandleHold(const HandleHold&) = delete;
+    HandleHold& operator=(const HandleHold&) = delete;
+
+  private:
+    HANDLE h_;
+};
+
+}  // namespace
+
+bool IsWindows() {
+    return true;
+}
+
+std::string NoSuchFileText() {
+    return win::SystemMessage(ERROR_FILE_NOT_FOUND);
+}
+
+std::string ControlCharacterFolderText() {
+    return win::SystemMessage(ERROR_INVALID_NAME);
+}
+
+SkipReason UnlessPermissionBits() {
+    return "Windows: files carry a read-only flag and access lists, no permission bits";
+}
+
+SkipReason UnlessReadOnlyFilesAreKept() {
+    return std::nullopt;
+}
+
+SkipReason UnlessDeviceNames() {
+    return std::nullopt;
+}
+
+SkipReason UnlessExclusiveOpen() {
+    return std::nullopt;
+}
+
+SkipReason UnlessZombies() {
+    return "Windows: an ended process leaves nothing to wait for once its handles are closed";
+}
+
+SkipReason UnlessBackslashSeparates() {
+    return std::nullopt;
+}
+
+// Windows does; Wine (8.0), which these tests run under on Linux, hands the reset to WSAPoll as an
+// error and to recv as an orderly end (0 bytes, no error).
+SkipReason UnlessResetsReachTheReader() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr)
+        return "Wine: recv reports a reset connection as closed in order, without WSAECONNRESET";
+    return std::nullopt;
+}
+
+std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const char* name : {"NUL", "con", "Aux.VeltAbRioAdpt", "PRN.txt", "COM1", "com9.VeltAbRioAdpt",
+                             "LPT1", "lpt9.csv", "NUL .VeltAbRioAdpt", "CONOUT$"})
+        names.push_back(Utf8FromPath(dir / name));
+    return names;
+}
+
+std::unique_ptr<ExclusiveHold> HoldExclusively(const std::string& path) {
+    // Share mode 0: until the handle is closed, every other open of the file fails.
+    const HANDLE h = CreateFileW(PathFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::make_unique<HandleHold>(h);
+}
+
+bool ProcessIsGone(ProcessId pid, std::chrono::milliseconds limit) {
+    const HANDLE h = OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(pid));
+    if (h == nullptr) return true;
+    const bool ended = WaitForSingleObject(h, static_cast<DWORD>(limit.count())) == WAIT_OBJECT_0;
+    CloseHandle(h);
+    return ended;
+}
+
+}  // namespace velt::test
