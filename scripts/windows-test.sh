@@ -16,8 +16,10 @@ unset DISPLAY WAYLAND_DISPLAY
 trap '"$wineserver" -k 2>/dev/null || true' EXIT
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "== creating the Wine prefix $WINEPREFIX"
-  "$wine64" wineboot --init >/dev/null 2>&1
 fi
+# Wine's own services start with the first program of a server and inherit its output; started here,
+# they never hold ctest's pipe of a test open (ctest would wait for them until the test's timeout).
+"$wine64" wineboot --init >/dev/null 2>&1
 
 echo "== test $dir (under Wine)"
 status=0
