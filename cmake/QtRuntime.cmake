@@ -38,7 +38,8 @@ if(WIN32 AND CMAKE_CROSSCOMPILING)
     file(CREATE_LINK ${qt_prefix}/plugins/${plugin} ${VELT_QT_RUNTIME_DIR}/${plugin} SYMBOLIC)
   endforeach()
   string(REPLACE "/" "\\" runtime_windows "${VELT_TARGET_PATH_PREFIX}${VELT_QT_RUNTIME_DIR}")
-  list(APPEND VELT_QT_TEST_ENVIRONMENT "WINEPATH=${runtime_windows}")
+  # VELT_UNDER_WINE: for the few checks that measure Wine rather than Windows (its substitute fonts).
+  list(APPEND VELT_QT_TEST_ENVIRONMENT "WINEPATH=${runtime_windows}" "VELT_UNDER_WINE=1")
 
   function(velt_qt_plugins_beside folder)
     file(MAKE_DIRECTORY ${folder})

@@ -26,6 +26,7 @@ export config
 
 xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
     set -euo pipefail
+    mkdir -p "$WINEPREFIX"
     "$wineserver" -p
     trap "\"$wineserver\" -k 2>/dev/null || true" EXIT
     [[ -f "$WINEPREFIX/system.reg" ]] || "$wine64" wineboot --init >/dev/null 2>&1
