@@ -67,8 +67,13 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 wine() { "$wine64" "$@"; }
 # Waits until every Windows process of the prefix has ended (an uninstaller goes on in a copy of itself).
 wine_wait() { "$wineserver" -w; }
-# One registry value as "TYPE    DATA" (reg query's columns), trailing blanks cut.
-reg_value() { wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^    $2    //p" | sed 's/ *$//'; }
+# One registry value as "TYPE    DATA" (reg query's columns), trailing blanks cut; "(Default)" is the
+# key's unnamed value (/ve). reg writes into a pipe in the console's code page (437 in Wine's C locale).
+reg_value() {
+    local which=(/v "$2")
+    [[ "$2" == "(Default)" ]] && which=(/ve)
+    wine reg query "$1" "${which[@]}" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' | sed -n "s/^    $2    //p" | sed 's/ *$//'
+}
 expect_value() {  # KEY NAME TYPE [DATA]
     local got
     got=$(reg_value "$1" "$2")
@@ -101,18 +106,26 @@ install_run_uninstall() {
     [[ -f "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: no Start-menu entry in $menu"
 
     if [[ "$mode" == one ]]; then
-        # A double-click on a file: the shell starts the program that the file type names, with the
-        # file (a name with a blank and a letter outside ASCII) as its first argument.
+        # A double-click on a file: the shell runs the open command of the file type with the file (a
+        # name with a blank and a letter outside ASCII) for "%1". Wine's shell does not look at the
+        # current user's file types (HKCU\Software\Classes), so the test runs that command itself.
         local file=$work/Linie\ 3\ Jürgen.VeltAbRioAdpt
         cp examples/small-plant.VeltAbRioAdpt "$file"
-        export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES wine64 file
+        local open program
+        open=$(reg_value "$hive\\Software\\Classes\\VELT-AB-RIO-ADPT.Document\\shell\\open\\command" "(Default)")
+        [[ "$open" == "REG_SZ    \"$instdir_win\\VeltAbRioCfgAdpt.exe\" \"%1\"" ]] || fail "$mode: open command '$open'"
+        program=$instdir_win\\VeltAbRioCfgAdpt.exe
+        export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES wine64 program
+        file_win=$(wine winepath -w "$file" | tr -d '\r')
+        export file_win
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
-            "$wine64" start /unix "$file"
+            "$wine64" "$program" "$file_win" &
             id=$(timeout 120 xdotool search --sync --onlyvisible --name \
                  "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
             [[ -n "$id" ]] || { echo "no window showing the file" >&2; exit 1; }
             # Closed as Windows closes a window; the program writes its settings at exit.
             "$wine64" taskkill /im VeltAbRioCfgAdpt.exe >/dev/null
+            wait
             "'"$wineserver"'" -w' || fail "the installed program did not show the file and close"
         local key='HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt'
         expect_value "$key\\Settings" WinMinX REG_DWORD 0x14
