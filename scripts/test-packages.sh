@@ -118,6 +118,9 @@ install_run_uninstall() {
         export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES wine64 program
         file_win=$(wine winepath -w "$file" | tr -d '\r')
         export file_win
+        # Wine's desktop and services of the installer's run have no display: they end here, so that
+        # the program's start brings up ones on the virtual X server.
+        "$wineserver" -k || true
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
             "$wine64" "$program" "$file_win" &
             id=$(timeout 120 xdotool search --sync --onlyvisible --name \
@@ -143,8 +146,10 @@ install_run_uninstall() {
 
     wine "$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe" /S
     wine_wait
-    local left
-    left=$(cd "$instdir" 2>/dev/null && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+    local left=""
+    if [[ -d "$instdir" ]]; then
+        left=$(cd "$instdir" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+    fi
     if [[ "$mode" == one ]]; then
         [[ "$left" == "VeltAbRioAdptAlias.csv " ]] || fail "$mode: left in $instdir after uninstall: '$left'"
         reg_has_key 'HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt\Settings' || fail "the settings went with the uninstaller"
