@@ -11,16 +11,17 @@ wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX="$PWD/$dir/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset DISPLAY WAYLAND_DISPLAY
 
-# One server for every Wine process of the run, ended with the run (it needs the prefix folder).
-mkdir -p "$WINEPREFIX"
-"$wineserver" -p
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
 if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
   echo "== creating the Wine prefix $WINEPREFIX"
+  # The server starts in the prefix's folder, so that folder must be there first.
+  mkdir -p "$WINEPREFIX"
 fi
-# Wine's own services start with the first program of a server and inherit its output; started here,
-# they never hold ctest's pipe of a test open (ctest would wait for them until the test's timeout).
-"$wine64" wineboot --init >/dev/null 2>&1
+# One server for every Wine process of the run, ended with the run.
+"$wineserver" -p
+trap '"$wineserver" -k 2>/dev/null || true' EXIT
+# Also starts Wine's own services for the run. Started by the first test program instead, they would
+# inherit its output pipe and keep ctest waiting for the end of that output until the test's timeout.
+"$wine64" wineboot --init >/dev/null 2>&1 </dev/null
 
 echo "== test $dir (under Wine)"
 status=0
