@@ -140,7 +140,7 @@ TEST_F(OnlineCommandThreads, MonitorWithoutItsProgramSaysSoInTheStatusBar) {
     EXPECT_EQ(0, noBox->Seen());
     const QString status = Frame().statusBar()->currentMessage();
     EXPECT_TRUE(status.contains(QStringLiteral("VeltDiagMonAdpt"))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral(VELT_SOURCE_DIR))) << status.toStdString();
+    EXPECT_TRUE(status.contains(ProgramDir())) << status.toStdString();
 }
 
 // The rows of the compare window as veltcfg prints the differences, or its "No differences" line.
