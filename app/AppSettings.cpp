@@ -25,8 +25,6 @@ std::optional<std::string> ReadText(const QSettings& s, const char* key) {
 
 }  // namespace
 
-AppSettings::AppSettings() : settings_(QLatin1String(kOrganisation), QLatin1String(kApplication)) {}
-
 AppSettings::AppSettings(const QString& file) : settings_(file, QSettings::IniFormat) {}
 
 velt::StoredSettings AppSettings::Load() {

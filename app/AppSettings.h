@@ -15,7 +15,9 @@ class AppSettings {
     static constexpr const char* kOrganisation = "Morvane/VELT-AB-RIO";
     static constexpr const char* kApplication = "VeltAbRioCfgAdpt";
 
-    // The store of this user: ~/.config/Morvane/VELT-AB-RIO/VeltAbRioCfgAdpt.conf.
+    // The store of this user, where the system keeps a program's settings (AppSettingsStore_*.cpp):
+    // ~/.config/Morvane/VELT-AB-RIO/VeltAbRioCfgAdpt.conf, or on Windows the registry key
+    // HKEY_CURRENT_USER\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt.
     AppSettings();
     // A store in the given file (tests).
     explicit AppSettings(const QString& file);

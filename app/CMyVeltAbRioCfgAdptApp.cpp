@@ -1,5 +1,7 @@
 #include "CMyVeltAbRioCfgAdptApp.h"
 
+#include <QDir>
+
 #include "CIoView.h"
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
@@ -38,7 +40,8 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
 
 void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
     if (arguments.size() < 2 || arguments.at(1).isEmpty()) return;
-    doc_->State().OpenFile(FromQt(arguments.at(1)));
+    // A name typed with "/" on Windows is shown and kept in the recent-file list as the system writes it.
+    doc_->State().OpenFile(FromQt(QDir::toNativeSeparators(arguments.at(1))));
 }
 
 void CMyVeltAbRioCfgAdptApp::ExitInstance() {

@@ -1,6 +1,7 @@
 #include "QtHost.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -110,9 +111,11 @@ std::optional<std::string> QtHost::ChooseFile(const velt::FileChooser& chooser, 
     if (ext.startsWith(QLatin1Char('.'))) ext.remove(0, 1);
     dialog.setDefaultSuffix(ext);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !chooser.ConfirmOverwrite);
-    if (!chooser.InitialPath.empty()) dialog.selectFile(ToQt(chooser.InitialPath));
+    if (!chooser.InitialPath.empty())
+        dialog.selectFile(QDir::fromNativeSeparators(ToQt(chooser.InitialPath)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
-    return FromQt(dialog.selectedFiles().constFirst());
+    // Qt answers with "/" on every system; the program shows and stores the system's form.
+    return FromQt(QDir::toNativeSeparators(dialog.selectedFiles().constFirst()));
 }
 
 std::optional<std::string> QtHost::ChooseOpenFile(const velt::FileChooser& chooser) {

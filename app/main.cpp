@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QDir>
 
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptApp.h"
@@ -6,7 +7,9 @@
 int main(int argc, char* argv[]) {
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VeltAbRioCfgAdpt"));
-    CMyVeltAbRioCfgAdptApp app(QCoreApplication::applicationDirPath(), std::make_unique<AppSettings>());
+    // ProgramDir in the system's form: the default export names built on it are shown and stored.
+    CMyVeltAbRioCfgAdptApp app(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                               std::make_unique<AppSettings>());
     if (!app.InitInstance()) return 1;
     app.OpenCommandLine(QCoreApplication::arguments());
     const int rc = QApplication::exec();

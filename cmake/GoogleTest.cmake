@@ -29,6 +29,12 @@ function(velt_add_gtest target)
     if(ARG_ENVIRONMENT)
       list(APPEND props ENVIRONMENT "${ARG_ENVIRONMENT}")
     endif()
-    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
+    # Suites whose name ends in "Threads" run work on several threads at once (an online command's
+    # worker beside the window, the monitors' poll threads, the simulator serving connections): they
+    # carry the label "threads", which the ThreadSanitizer stage selects. A new suite of that kind joins
+    # the stage by its name alone; every test is registered exactly once.
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "-*Threads.*" PROPERTIES ${props})
+    gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 TEST_FILTER "*Threads.*"
+      PROPERTIES ${props} LABELS threads)
   endif()
 endfunction()

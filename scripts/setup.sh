@@ -14,6 +14,8 @@ for option in "$@"; do
   case "$option" in
     --display) packages+=(xvfb xauth) ;;
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
+    # --package: the installable packages (scripts/package.sh) and their tests (scripts/test-packages.sh).
+    --package) packages+=(nsis zip dpkg-dev xvfb xauth xdotool) ;;
   esac
 done
 

@@ -1,9 +1,9 @@
 #include "online/OnlineRunner.h"
 
-#include <QMetaObject>
 #include <thread>
 
 #include "online/ReportRecorder.h"
+#include "online/UiThreadCalls.h"
 #include "online/WorkerHost.h"
 
 using namespace velt;
@@ -13,43 +13,38 @@ namespace {
 // The document as the worker sees it: every call is carried out on the user-interface thread.
 class WorkerDocument : public DocumentLink {
   public:
-    WorkerDocument(QObject* uiContext, DocumentLink& doc, StartupSettings& uiSettings,
+    WorkerDocument(UiThreadCalls& calls, DocumentLink& doc, StartupSettings& uiSettings,
                    const StartupSettings& workerSettings)
-        : context_(uiContext), doc_(doc), uiSettings_(uiSettings), workerSettings_(workerSettings) {}
+        : calls_(calls), doc_(doc), uiSettings_(uiSettings), workerSettings_(workerSettings) {}
 
     [[nodiscard]] bool IsModified() const override {
         bool modified = false;
-        OnUi([&] { modified = doc_.IsModified(); });
+        calls_.Run([&] { modified = doc_.IsModified(); });
         return modified;
     }
     [[nodiscard]] std::string SaveName() const override {
         std::string name;
-        OnUi([&] { name = doc_.SaveName(); });
+        calls_.Run([&] { name = doc_.SaveName(); });
         return name;
     }
     bool Save() override {
         bool saved = false;
-        OnUi([&] { saved = doc_.Save(); });
+        calls_.Run([&] { saved = doc_.Save(); });
         return saved;
     }
     void SetUntitled() override {
-        OnUi([&] { doc_.SetUntitled(); });
+        calls_.Run([&] { doc_.SetUntitled(); });
     }
     void RefreshTitle() override {
         // The identification has just put the module's name into the worker's settings.
-        OnUi([&] {
+        calls_.Run([&] {
             uiSettings_.ConnectedModuleName = workerSettings_.ConnectedModuleName;
             doc_.RefreshTitle();
         });
     }
 
   private:
-    template <typename F>
-    void OnUi(F&& f) const {
-        QMetaObject::invokeMethod(context_, std::forward<F>(f), Qt::BlockingQueuedConnection);
-    }
-
-    QObject* context_;
+    UiThreadCalls& calls_;
     DocumentLink& doc_;
     StartupSettings& uiSettings_;
     const StartupSettings& workerSettings_;
@@ -93,13 +88,14 @@ bool OnlineRunner::Run(const QString& name, const Command& command) {
     window_ = &window;
     connect(&window, &ProgressWindow::CancelClicked, this, [this] { cancel_.Raise(); });
 
-    WorkerHost host(ui_, window, cancel_);
-    WorkerDocument doc(&window, doc_, settings_, workerSettings);
+    UiThreadCalls calls;
+    WorkerHost host(ui_, window, cancel_, calls);
+    WorkerDocument doc(calls, doc_, settings_, workerSettings);
     OnlineContext context{host, *workerModel, workerSettings, link_, *workerTpl, doc};
 
     std::thread worker([&] {
         command(context);
-        QMetaObject::invokeMethod(&window, [&window] { window.Finish(); });
+        calls.Post([&window] { window.Finish(); });
     });
     window.exec();
     worker.join();

@@ -4,6 +4,7 @@
 
 #include "host/Host.h"
 #include "online/ProgressWindow.h"
+#include "online/UiThreadCalls.h"
 #include "platform/CancelSignal.h"
 
 // The Host of a command running on a worker thread. Every question, message, dialog and file chooser
@@ -12,8 +13,9 @@
 // more is shown: each question gets the answer of a dismissed box.
 class WorkerHost : public velt::Host {
   public:
-    WorkerHost(velt::Host& ui, ProgressWindow& progress, const velt::CancelSignal& cancel)
-        : ui_(ui), progress_(&progress), cancel_(cancel) {}
+    WorkerHost(velt::Host& ui, ProgressWindow& progress, const velt::CancelSignal& cancel,
+               UiThreadCalls& calls)
+        : ui_(ui), progress_(&progress), cancel_(cancel), calls_(calls) {}
 
     velt::MsgAnswer Ask(const std::string& text, const std::string& caption, velt::MsgButtons buttons,
                         velt::MsgIcon icon) override;
@@ -27,4 +29,5 @@ class WorkerHost : public velt::Host {
     velt::Host& ui_;
     QPointer<ProgressWindow> progress_;
     const velt::CancelSignal& cancel_;
+    UiThreadCalls& calls_;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -9,6 +10,7 @@
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptApp.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
+#include "QtText.h"
 
 namespace velt::apptest {
 
@@ -20,7 +22,7 @@ class AppFixture : public ::testing::Test {
 
     void Start(uint16_t modulePort = kDefaultModulePort) {
         app_ = std::make_unique<CMyVeltAbRioCfgAdptApp>(
-            QStringLiteral(VELT_SOURCE_DIR), std::make_unique<AppSettings>(SettingsFile()), modulePort);
+            ProgramDir(), std::make_unique<AppSettings>(SettingsFile()), modulePort);
         ASSERT_TRUE(app_->InitInstance(false));
         Frame().DialogViews().OnMissingView = [](const velt::DialogState& state) {
             ADD_FAILURE() << "no view for dialog " << typeid(state).name();
@@ -42,8 +44,16 @@ class AppFixture : public ::testing::Test {
         a->trigger();
     }
 
+    // The program's folder (the repository, for its Templates) in the system's form, as main() gives it.
+    static QString ProgramDir() { return QDir::toNativeSeparators(QStringLiteral(VELT_SOURCE_DIR)); }
+    // A path in ProgramDir(), as the program builds its default names there.
+    static std::string InProgramDir(const char* name) {
+        return FromQt(ProgramDir() + QDir::separator() + QLatin1String(name));
+    }
+
     QString SettingsFile() const { return dir_.filePath(QStringLiteral("settings.conf")); }
-    QString TempPath(const QString& name) const { return dir_.filePath(name); }
+    // A path in the test's folder, in the system's form, as the file choosers give names.
+    QString TempPath(const QString& name) const { return QDir::toNativeSeparators(dir_.filePath(name)); }
 
     CMyVeltAbRioCfgAdptApp& App() { return *app_; }
     CMainFrame& Frame() { return *app_->MainFrame(); }

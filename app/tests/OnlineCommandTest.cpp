@@ -45,7 +45,7 @@ std::vector<std::string> Labels(const RioModel& model) {
     return labels;
 }
 
-class OnlineCommandTest : public AppFixture {
+class OnlineCommandThreads : public AppFixture {
   protected:
     void SetUp() override {
         AppFixture::SetUp();
@@ -69,7 +69,7 @@ class OnlineCommandTest : public AppFixture {
     std::unique_ptr<test::SimProcess> sim_;
 };
 
-TEST_F(OnlineCommandTest, DownloadFromTheToolbarWritesTheModule) {
+TEST_F(OnlineCommandThreads, DownloadFromTheToolbarWritesTheModule) {
     StartSimulator();
     ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
     const std::vector<std::string> downloaded = Labels(Model());
@@ -85,7 +85,7 @@ TEST_F(OnlineCommandTest, DownloadFromTheToolbarWritesTheModule) {
 }
 
 // The upload replaces unsaved work only when the user says so.
-TEST_F(OnlineCommandTest, UploadAsksToSaveAChangedConfigurationFirst) {
+TEST_F(OnlineCommandThreads, UploadAsksToSaveAChangedConfigurationFirst) {
     StartSimulator({"--stored-config", VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"});
     struct Case {
         QMessageBox::StandardButton Answer;
@@ -134,14 +134,14 @@ TEST_F(OnlineCommandTest, UploadAsksToSaveAChangedConfigurationFirst) {
     EXPECT_FALSE(FindUnmapped(Model()).has_value()) << "the module's mapped configuration came in";
 }
 
-TEST_F(OnlineCommandTest, MonitorWithoutItsProgramSaysSoInTheStatusBar) {
+TEST_F(OnlineCommandThreads, MonitorWithoutItsProgramSaysSoInTheStatusBar) {
     StartSimulator();
     auto noBox = ModalAnswer::Click(QMessageBox::Ok);
     ClickToolButton(Cmd::MonDiag);
     EXPECT_EQ(0, noBox->Seen());
     const QString status = Frame().statusBar()->currentMessage();
     EXPECT_TRUE(status.contains(QStringLiteral("VeltDiagMonAdpt"))) << status.toStdString();
-    EXPECT_TRUE(status.contains(QStringLiteral(VELT_SOURCE_DIR))) << status.toStdString();
+    EXPECT_TRUE(status.contains(ProgramDir())) << status.toStdString();
 }
 
 // The rows of the compare window as veltcfg prints the differences, or its "No differences" line.
@@ -157,7 +157,7 @@ QStringList CompareRows(QWidget* window) {
     return rows;
 }
 
-TEST_F(OnlineCommandTest, CompareWithModuleListsEveryDifferenceAndChangesNothing) {
+TEST_F(OnlineCommandThreads, CompareWithModuleListsEveryDifferenceAndChangesNothing) {
     struct Case {
         const char* Stored;
         const char* Expected;  // a file of the expected rows, or the one row
@@ -197,7 +197,7 @@ TEST_F(OnlineCommandTest, CompareWithModuleListsEveryDifferenceAndChangesNothing
 }
 
 // A read that fails part way shows the upload's message and no comparison of half an image.
-TEST_F(OnlineCommandTest, CompareThatCannotReadTheModuleShowsTheMessageOnly) {
+TEST_F(OnlineCommandThreads, CompareThatCannotReadTheModuleShowsTheMessageOnly) {
     for (const char* fault : {"--reset-on", "--status"}) {
         SCOPED_TRACE(fault);
         StartSimulator({fault, std::string(fault) == "--status" ? "ReadRioCfg:5" : "ReadRioCfg",

@@ -18,7 +18,7 @@ namespace velt::apptest {
 namespace {
 
 // The program talking to a simulator on a free loopback port.
-class OnlineThreadTest : public AppFixture {
+class OnlineThreads : public AppFixture {
   protected:
     void SetUp() override {}
 
@@ -37,7 +37,7 @@ QPushButton* CancelButton(QWidget* w) {
     return w->findChild<QPushButton*>(QStringLiteral("progressCancel"));
 }
 
-TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing) {
+TEST_F(OnlineThreads, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing) {
     const QString requests = TempPath(QStringLiteral("requests.log"));
     StartWithSim({"--no-answer", "Identify", "--log", requests.toStdString()});
     ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
@@ -84,7 +84,7 @@ TEST_F(OnlineThreadTest, ACancelEndsAWaitForASilentModuleAtOnceAndChangesNothing
     EXPECT_FALSE(Frame().Runner().Busy());
 }
 
-TEST_F(OnlineThreadTest, CancelIsDisabledWhileTheModuleIsBeingWritten) {
+TEST_F(OnlineThreads, CancelIsDisabledWhileTheModuleIsBeingWritten) {
     // The clear of the module's configuration answers slowly: the write phase lasts that long.
     StartWithSim({"--split", "ClearRioConfig", "--split-delay", "400"});
     ASSERT_TRUE(Doc().OpenFile(std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt"));
@@ -116,7 +116,7 @@ TEST_F(OnlineThreadTest, CancelIsDisabledWhileTheModuleIsBeingWritten) {
     EXPECT_TRUE(sawDisabled);
 }
 
-TEST_F(OnlineThreadTest, QuestionsOfAThreadedUploadAreAnsweredOnTheUserInterfaceThread) {
+TEST_F(OnlineThreads, QuestionsOfAThreadedUploadAreAnsweredOnTheUserInterfaceThread) {
     StartWithSim(
         {"--stored-config", std::string(VELT_TEST_DATA_DIR) + "/e2e/missing-template.VeltAbRioAdpt"});
     QStringList captions;
@@ -142,7 +142,7 @@ TEST_F(OnlineThreadTest, QuestionsOfAThreadedUploadAreAnsweredOnTheUserInterface
 
 // A command that only reads from the module (the scanner export's capture, for one) changes neither
 // tree nor title, yet what it read and the settings it chose are kept for the next dialog or export.
-TEST_F(OnlineThreadTest, WhatACommandReadsIsKeptWhenTheConfigurationDidNotChange) {
+TEST_F(OnlineThreads, WhatACommandReadsIsKeptWhenTheConfigurationDidNotChange) {
     Start();
     ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
     const RioCfg before = Model().Cfg;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -100,7 +101,9 @@ TEST(QtHostTest, FileChoosersCarryTitleFilterExtensionAndOverwriteQuestion) {
         EXPECT_EQ(QStringLiteral("VeltAbRioAdpt"), suffix);
         EXPECT_EQ(confirm, asksOverwrite);
         ASSERT_TRUE(chosen.has_value());
-        EXPECT_EQ(dir.filePath(QStringLiteral("plant.VeltAbRioAdpt")).toStdString(), *chosen);
+        // In the system's form, whatever the dialog answers with.
+        EXPECT_EQ(QDir::toNativeSeparators(dir.filePath(QStringLiteral("plant.VeltAbRioAdpt"))).toStdString(),
+                  *chosen);
     }
     ModalAnswer cancel([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
     EXPECT_FALSE(host.ChooseOpenFile({"Open", "All Files (*.*)|*.*||", "", "", false}).has_value());

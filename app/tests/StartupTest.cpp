@@ -12,8 +12,8 @@ TEST_F(StartupTest, FirstStartWithoutSettings) {
     const StartupSettings& s = App().Settings();
     EXPECT_EQ(QRect(20, 20, 460, 430), Frame().geometry());
     EXPECT_EQ(0u, s.VeltIp);
-    EXPECT_EQ(std::string(VELT_SOURCE_DIR) + "/VeltAbRioAdptAlias.csv", s.ExportFile);
-    EXPECT_EQ(std::string(VELT_SOURCE_DIR) + "/ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(InProgramDir("VeltAbRioAdptAlias.csv"), s.ExportFile);
+    EXPECT_EQ(InProgramDir("ExportedVeltAbRioScan.VeltAbRioScan"), s.ScanExportFile);
     EXPECT_EQ(QStringLiteral("VeltAbRioCfgAdpt - NoName - Untitled"), Frame().windowTitle());
     ASSERT_EQ(1, View().topLevelItemCount());
     EXPECT_EQ(QStringLiteral("RIO Config - [] - Auto Baud - InpTags:1 OutTags:1"),
@@ -38,7 +38,7 @@ TEST_F(StartupTest, SettingsWrittenAtExitAreReadAtTheNextStart) {
     EXPECT_EQ(QRect(100, 120, 700, 500), Frame().geometry());
     EXPECT_EQ(0xC0A8010Au, s.VeltIp);
     EXPECT_EQ("/plant/aliases.csv", s.ExportFile);
-    EXPECT_EQ(std::string(VELT_SOURCE_DIR) + "/ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(InProgramDir("ExportedVeltAbRioScan.VeltAbRioScan"), s.ScanExportFile);
     EXPECT_EQ("kept as it is", s.FilePath);
     Stop();
     QSettings stored(SettingsFile(), QSettings::IniFormat);

@@ -1,9 +1,6 @@
 #include "files/WholeFile.h"
 
 #include <array>
-#include <cerrno>
-#include <cstring>
-#include <system_error>
 
 #include "platform/RegularFile.h"
 
@@ -13,12 +10,10 @@ ErrorText ReadWholeFile(const std::string& path, std::string& contents, bool* mi
     contents.clear();
     if (missing != nullptr) *missing = false;
     RegularFileReader reader;
-    errno = 0;
     if (!reader.Open(path)) {
-        const int err = errno;
-        if (missing != nullptr) *missing = err == ENOENT;
-        return "cannot open '" + path + "'" +
-               (err != 0 ? std::string(": ") + std::generic_category().message(err) : "");
+        if (missing != nullptr) *missing = reader.NameWasFree();
+        const std::string& reason = reader.FailureText();
+        return "cannot open '" + path + "'" + (reason.empty() ? "" : ": " + reason);
     }
     std::array<char, 16384> chunk;
     for (std::streamsize n; (n = reader.sgetn(chunk.data(), chunk.size())) > 0;)

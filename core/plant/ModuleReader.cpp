@@ -1,11 +1,8 @@
 #include "plant/ModuleReader.h"
 
-#include <cerrno>
-#include <cstring>
 #include <istream>
 #include <optional>
 #include <sstream>
-#include <system_error>
 
 #include "commands/DocumentLink.h"
 #include "files/ConfigReader.h"
@@ -115,9 +112,8 @@ ErrorText ModuleReader::ReadFile(const std::string& path) {
     file_->ResetConfig();
     RegularFileReader reader;
     if (!reader.Open(path)) {
-        const int err = errno;
-        return "cannot open '" + path + "'" +
-               (err != 0 ? std::string(": ") + std::generic_category().message(err) : "");
+        const std::string& reason = reader.FailureText();
+        return "cannot open '" + path + "'" + (reason.empty() ? "" : ": " + reason);
     }
     std::istream in(&reader);
     ErrorText error = ReadStream(in);

@@ -58,7 +58,7 @@ MonitorArgs ArgsFor(uint16_t port, uint16_t btModIdx = 0) {
     return args;
 }
 
-TEST(DiagMonitorWindow, ShowsTheLivePlantAndMarksWhatChanged) {
+TEST(DiagMonitorWindowThreads, ShowsTheLivePlantAndMarksWhatChanged) {
     test::SimProcess sim({"--live", "--port", "0"});
     ASSERT_TRUE(sim.Ready()) << sim.Err();
     DiagMonitorWindow w(ArgsFor(sim.Port()));
@@ -82,7 +82,7 @@ TEST(DiagMonitorWindow, ShowsTheLivePlantAndMarksWhatChanged) {
     EXPECT_FALSE(counters->item(5, 2)->data(kChangedRole).toBool());
 }
 
-TEST(BtMonitorWindow, ShowsWordsInThreeFormsAndTheUpdateTimes) {
+TEST(BtMonitorWindowThreads, ShowsWordsInThreeFormsAndTheUpdateTimes) {
     test::SimProcess sim({"--live", "--port", "0"});
     ASSERT_TRUE(sim.Ready()) << sim.Err();
     BtMonitorWindow w(ArgsFor(sim.Port(), 0x0007));  // rack 00, group 3, slot 1: BTW 4-8, BTR 64
@@ -114,7 +114,7 @@ TEST(BtMonitorWindow, ShowsWordsInThreeFormsAndTheUpdateTimes) {
     EXPECT_NEAR(20, *btw.begin(), 5);
 }
 
-TEST(DiagMonitorWindow, ShorterIntervalAppliesAtOnce) {
+TEST(DiagMonitorWindowThreads, ShorterIntervalAppliesAtOnce) {
     test::SimProcess sim({"--live", "--port", "0"});
     ASSERT_TRUE(sim.Ready()) << sim.Err();
     MonitorArgs args = ArgsFor(sim.Port());
@@ -130,7 +130,7 @@ TEST(DiagMonitorWindow, ShorterIntervalAppliesAtOnce) {
     EXPECT_TRUE(WaitFor([&] { return Cell(w, "counterTable", 1, 2) != first; }));
 }
 
-TEST(DiagMonitorWindow, StatusLineShowsTheModulesMessage) {
+TEST(DiagMonitorWindowThreads, StatusLineShowsTheModulesMessage) {
     // A name that looks like markup and holds a control character is shown as it is, escaped.
     test::SimProcess sim(
         {"--live", "--port", "0", "--status", "ReadGlobalDiag:0x0500", "--name", "<b>SIM</b>\x1b"});
@@ -185,11 +185,11 @@ void CheckReconnect(uint16_t btModIdx) {
     EXPECT_GE(identifies, 2);  // once per connection
 }
 
-TEST(MonitorWindows, DiagMonitorReconnectsAfterTheModuleComesBack) {
+TEST(MonitorWindowThreads, DiagMonitorReconnectsAfterTheModuleComesBack) {
     CheckReconnect<DiagMonitorWindow>(0);
 }
 
-TEST(MonitorWindows, BtMonitorReconnectsAfterTheModuleComesBack) {
+TEST(MonitorWindowThreads, BtMonitorReconnectsAfterTheModuleComesBack) {
     CheckReconnect<BtMonitorWindow>(0x0007);
 }
 

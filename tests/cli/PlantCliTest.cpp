@@ -12,6 +12,7 @@
 #include "Cli.h"
 #include "plant/PlantFixture.h"
 #include "support/LoopbackPorts.h"
+#include "support/SystemCases.h"
 
 namespace velt {
 namespace {
@@ -146,6 +147,7 @@ class RequestWatch : public std::streambuf {
 // Ctrl+C while a module is silent: the wait ends at once, the finished module and the stopped one
 // are shown, the summary says what was not done, and the exit code is 2.
 TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
+    if (auto reason = test::UnlessInterruptByRaise()) GTEST_SKIP() << *reason;
     AddModule("A", *approved);
     AddSilentModule("SILENT", *approved);
     Start();
@@ -196,7 +198,7 @@ TEST(PlantCli, UsageAndInventoryErrors) {
          "veltcfg: " + inv + " line 2: address \"10.1.2\" is not an IPv4 address\n"},
         {{"plant", "check", dir.File("none.csv")},
          2,
-         "veltcfg: inventory: cannot open '" + dir.File("none.csv") + "': No such file or directory\n"},
+         "veltcfg: inventory: cannot open '" + dir.File("none.csv") + "': " + test::NoSuchFileText() + "\n"},
     };
     for (const auto& c : cases) {
         std::ostringstream out;

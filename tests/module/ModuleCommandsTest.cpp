@@ -14,6 +14,7 @@ namespace {
 
 using test::kLoopback;
 using test::SimFixture;
+using test::SimThreads;
 
 constexpr uint16_t Code(ModuleCmd cmd) {
     return static_cast<uint16_t>(cmd);
@@ -57,7 +58,7 @@ ErrorText Download(ModuleLink& link, RioCfg& image) {
     return EndRioEdits(link);
 }
 
-TEST_F(SimFixture, DownloadThenUploadGivesTheSameImage) {
+TEST_F(SimThreads, DownloadThenUploadGivesTheSameImage) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     RioCfg image = SampleImage();
@@ -82,7 +83,7 @@ TEST_F(SimFixture, DownloadThenUploadGivesTheSameImage) {
     EXPECT_EQ(0, std::memcmp(&back, &image, sizeof image));
 }
 
-TEST_F(SimFixture, ResetImageIsSentWithACheckSumThatReadsBackValid) {
+TEST_F(SimThreads, ResetImageIsSentWithACheckSumThatReadsBackValid) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     RioModel model;
@@ -95,7 +96,7 @@ TEST_F(SimFixture, ResetImageIsSentWithACheckSumThatReadsBackValid) {
     EXPECT_EQ(std::nullopt, ReadRioCfg(*link, back));
 }
 
-TEST_F(SimFixture, WriteRioCfgSendsEightPiecesInOrder) {
+TEST_F(SimThreads, WriteRioCfgSendsEightPiecesInOrder) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     RioCfg image = SampleImage();
@@ -115,7 +116,7 @@ TEST_F(SimFixture, WriteRioCfgSendsEightPiecesInOrder) {
     }
 }
 
-TEST_F(SimFixture, ReadRioCfgAsksForEightPiecesInOrder) {
+TEST_F(SimThreads, ReadRioCfgAsksForEightPiecesInOrder) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     RioCfg image{};
@@ -130,7 +131,7 @@ TEST_F(SimFixture, ReadRioCfgAsksForEightPiecesInOrder) {
     }
 }
 
-TEST_F(SimFixture, ReadRioCfgChecksTheLengthOfEachPiece) {
+TEST_F(SimThreads, ReadRioCfgChecksTheLengthOfEachPiece) {
     sim.Faults.LenFor[Code(ModuleCmd::ReadRioCfg)] = 4100;
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -139,7 +140,7 @@ TEST_F(SimFixture, ReadRioCfgChecksTheLengthOfEachPiece) {
     EXPECT_TRUE(AllZero(ImageBytes(image)));
 }
 
-TEST_F(SimFixture, ReadRioCfgStoppedPartWayKeepsThePiecesRead) {
+TEST_F(SimThreads, ReadRioCfgStoppedPartWayKeepsThePiecesRead) {
     // Three pieces answered, then the module drops the connection.
     sim.Faults.CloseAfter = 3;
     RioCfg stored = SampleImage();
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ImageFault{"Both", true, true, "RioCfg Invalid, Check Pattern Not Found"}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST_F(SimFixture, WriteRioCfgStopsAtTheFirstFailedPiece) {
+TEST_F(SimThreads, WriteRioCfgStopsAtTheFirstFailedPiece) {
     sim.Faults.StatusFor[Code(ModuleCmd::WriteRioCfg)] = kStatusBusy;
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -240,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                       IdentityCase{"Zero", 0, "ERROR: VELT-AB-RIO-ADPT Module Not Found"}),
     [](const auto& param) { return std::string(param.param.Name); });
 
-TEST_F(SimFixture, IdentifyFailureClearsTheIdentity) {
+TEST_F(SimThreads, IdentifyFailureClearsTheIdentity) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     ASSERT_NE(IdentityBlock{}, link->Identity());
@@ -249,7 +250,7 @@ TEST_F(SimFixture, IdentifyFailureClearsTheIdentity) {
     EXPECT_EQ(IdentityBlock{}, link->Identity());
 }
 
-TEST_F(SimFixture, IdentifyReusesAConnectionToTheSameAddress) {
+TEST_F(SimThreads, IdentifyReusesAConnectionToTheSameAddress) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -267,7 +268,7 @@ TEST(ModuleIdentify, ConnectFailureIsReturnedAndIdentityCleared) {
     EXPECT_EQ(IdentityBlock{}, link.Identity());
 }
 
-TEST_F(SimFixture, RequestsCarryTheirLenAndPayload) {
+TEST_F(SimThreads, RequestsCarryTheirLenAndPayload) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     std::array<uint8_t, kHeardRackTblSize> heard{};
@@ -305,7 +306,7 @@ TEST_F(SimFixture, RequestsCarryTheirLenAndPayload) {
     }
 }
 
-TEST_F(SimFixture, DiagnosticReadsCopyWhatTheModuleHolds) {
+TEST_F(SimThreads, DiagnosticReadsCopyWhatTheModuleHolds) {
     sim.State.SetHeardBt(1007, 3, 9, 33);
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -327,7 +328,7 @@ TEST_F(SimFixture, DiagnosticReadsCopyWhatTheModuleHolds) {
     EXPECT_EQ(0xEE, words.back());  // count words copied, no more
 }
 
-TEST_F(SimFixture, ReadBtDataRefusesMoreThan64WordsWithoutAsking) {
+TEST_F(SimThreads, ReadBtDataRefusesMoreThan64WordsWithoutAsking) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     std::array<uint8_t, 130> words{};
@@ -337,7 +338,7 @@ TEST_F(SimFixture, ReadBtDataRefusesMoreThan64WordsWithoutAsking) {
     EXPECT_EQ(1u, Recorded().size());
 }
 
-TEST_F(SimFixture, ModuleRefusalsComeBackAsStatusTexts) {
+TEST_F(SimThreads, ModuleRefusalsComeBackAsStatusTexts) {
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
     std::array<uint8_t, kBtDiagBytes> btDiag{};

@@ -18,6 +18,7 @@ using test::ClosedPort;
 using test::FullBacklog;
 using test::kLoopback;
 using test::SimFixture;
+using test::SimThreads;
 
 constexpr const char* kClosed = "VELT TCP Connection Closed Unexpectedly";
 constexpr const char* kTimeout = "VELT Command Timeout";
@@ -120,7 +121,7 @@ TEST(ModuleLinkExchange, PeerStreamingWithoutPauseCannotHoldARequest) {
     link.Disconnect();
 }
 
-TEST_F(SimFixture, RequestHeaderIsCompletedByteForByte) {
+TEST_F(SimThreads, RequestHeaderIsCompletedByteForByte) {
     Start();
     ASSERT_EQ(std::nullopt, link->Connect(kLoopback, 5000));
     link->SetSeqNo(0x1233);
@@ -138,7 +139,7 @@ TEST_F(SimFixture, RequestHeaderIsCompletedByteForByte) {
     EXPECT_EQ(0x1234, *GetLe16(response, 8));
 }
 
-TEST_F(SimFixture, SequenceNumbersCountUpAndWrap) {
+TEST_F(SimThreads, SequenceNumbersCountUpAndWrap) {
     Start();
     ASSERT_EQ(std::nullopt, link->Connect(kLoopback, 5000));
     link->SetSeqNo(0xFFFE);
@@ -188,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(Statuses, LinkStatus,
                                            StatusCase{0x0600, "Operation Failed"},
                                            StatusCase{0x0700, "Unknown VELT Error 0700"}));
 
-TEST_F(SimFixture, NoAnswerTimesOutAndTheLinkStaysConnected) {
+TEST_F(SimThreads, NoAnswerTimesOutAndTheLinkStaysConnected) {
     sim.Faults.NoAnswerFor.insert(static_cast<uint16_t>(ModuleCmd::ReadGlobalDiag));
     Start({.ResponseMs = 100});
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -198,7 +199,7 @@ TEST_F(SimFixture, NoAnswerTimesOutAndTheLinkStaysConnected) {
     EXPECT_EQ(std::nullopt, StartEdits(*link));
 }
 
-TEST_F(SimFixture, SplitResponseCompletesOnceAllBytesAreIn) {
+TEST_F(SimThreads, SplitResponseCompletesOnceAllBytesAreIn) {
     sim.Faults.SplitFor.insert(static_cast<uint16_t>(ModuleCmd::Identify));
     sim.Faults.SplitFor.insert(static_cast<uint16_t>(ModuleCmd::ReadRioCfg));
     sim.Faults.SplitDelayMs = 30;
@@ -210,7 +211,7 @@ TEST_F(SimFixture, SplitResponseCompletesOnceAllBytesAreIn) {
     EXPECT_EQ(0, std::memcmp(&image, &sim.State.StoredImage, sizeof image));
 }
 
-TEST_F(SimFixture, SplitResponseSlowerThanTheTimeoutTimesOut) {
+TEST_F(SimThreads, SplitResponseSlowerThanTheTimeoutTimesOut) {
     sim.Faults.SplitFor.insert(static_cast<uint16_t>(ModuleCmd::StartEdits));
     sim.Faults.SplitDelayMs = 2000;
     Start({.ResponseMs = 100});
@@ -218,7 +219,7 @@ TEST_F(SimFixture, SplitResponseSlowerThanTheTimeoutTimesOut) {
     EXPECT_EQ(kTimeout, StartEdits(*link));
 }
 
-TEST_F(SimFixture, CloseBetweenCommandsIsNoticedAtTheNextExchange) {
+TEST_F(SimThreads, CloseBetweenCommandsIsNoticedAtTheNextExchange) {
     sim.Faults.CloseAfter = 1;
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
@@ -231,7 +232,7 @@ TEST_F(SimFixture, CloseBetweenCommandsIsNoticedAtTheNextExchange) {
     EXPECT_EQ(2, thread->Server().AcceptedConnections());
 }
 
-TEST_F(SimFixture, CloseDuringAnExchangeIsReportedAtOnce) {
+TEST_F(SimThreads, CloseDuringAnExchangeIsReportedAtOnce) {
     sim.Faults.CloseOn.insert(static_cast<uint16_t>(ModuleCmd::ReadHeardRioCfg));
     // A response timeout far beyond the test's patience: only an immediate report passes.
     Start({.ResponseMs = 60000});
@@ -241,7 +242,7 @@ TEST_F(SimFixture, CloseDuringAnExchangeIsReportedAtOnce) {
     EXPECT_EQ(0u, link->ConnectedIp());
 }
 
-TEST_F(SimFixture, ResetDuringAnExchangeIsAReceiveError) {
+TEST_F(SimThreads, ResetDuringAnExchangeIsAReceiveError) {
     if (auto reason = test::UnlessResetsReachTheReader()) GTEST_SKIP() << *reason;
     sim.Faults.ResetOn.insert(static_cast<uint16_t>(ModuleCmd::ReadGlobalDiag));
     Start({.ResponseMs = 60000});
@@ -290,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Longer than the buffer: it can never complete.
                       LenCase{61, kTimeout}, LenCase{0xFFFF, kTimeout}));
 
-TEST_F(SimFixture, ShortIdentityLeavesZerosWhereNothingCame) {
+TEST_F(SimThreads, ShortIdentityLeavesZerosWhereNothingCame) {
     sim.Faults.LenFor[static_cast<uint16_t>(ModuleCmd::Identify)] = 30;
     Start();
     ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));

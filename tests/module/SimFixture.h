@@ -30,4 +30,8 @@ class SimFixture : public ::testing::Test {
     std::unique_ptr<ModuleLink> link;
 };
 
+// The link's exchanges with the simulator's thread, which also serves the test's looks at the
+// simulator: these suites run under ThreadSanitizer too (a suite name ending in "Threads").
+using SimThreads = SimFixture;
+
 }  // namespace velt::test

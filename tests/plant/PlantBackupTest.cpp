@@ -10,6 +10,7 @@
 #include "plant/PlantBackup.h"
 #include "plant/PlantFixture.h"
 #include "platform/FileLock.h"
+#include "platform/PathNames.h"
 #include "platform/RunProgram.h"
 #include "support/LoopbackPorts.h"
 
@@ -160,8 +161,8 @@ TEST_F(PlantBackupThreads, SecondRunOnTheSameFolderIsRefused) {
     BackupRun run;
     EXPECT_TRUE(Backup(Night(1), &run).empty());
     ASSERT_TRUE(run.Refused);
-    EXPECT_EQ("'" + backups + "' is in use by another backup (" + backups +
-                  "/backup.lock is locked); nothing was done",
+    EXPECT_EQ("'" + backups + "' is in use by another backup (" + PathInFolder(backups, "backup.lock") +
+                  " is locked); nothing was done",
               *run.Refused);
     EXPECT_EQ((std::set<std::string>{"backup.lock"}), Files());
     EXPECT_TRUE(Commands(0).empty());
@@ -173,6 +174,11 @@ TEST_F(PlantBackupThreads, SecondRunOnTheSameFolderIsRefused) {
 
 class PlantBackupGitThreads : public PlantBackupThreads {
   protected:
+    void SetUp() override {
+        ProgramOutcome outcome;
+        if (auto error = RunProgram({"git", "--version"}, outcome)) GTEST_SKIP() << "no git here: " << *error;
+        PlantBackupThreads::SetUp();
+    }
     std::string Git(std::vector<std::string> args) {
         args.insert(args.begin(), {"git", "-C", backups});
         ProgramOutcome outcome;

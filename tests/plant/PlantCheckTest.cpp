@@ -6,6 +6,7 @@
 #include "plant/PlantCheck.h"
 #include "plant/PlantFixture.h"
 #include "support/LoopbackPorts.h"
+#include "support/SystemCases.h"
 
 namespace velt {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(PlantCheckThreads, EveryStateOfAModuleLine) {
         "DIFF differs: 1 difference",
         "NOFILE no approved file",
         "BADFILE approved file not read: cannot open '" + dir.File("missing.VeltAbRioAdpt") +
-            "': No such file or directory",
+            "': " + test::NoSuchFileText(),
         "SCANNER not an adapter module: ERROR: VELT-AB-RIO-SCAN Module Found (Expected VELT-AB-RIO-ADPT)",
         "OTHER not an adapter module: ERROR: VELT-AB-RIO-ADPT Module Not Found",
         "CORRUPT not read: ReadRioCfg: RioCfg Invalid, CheckSum Invalid",

@@ -22,7 +22,7 @@ using test::TempDir;
 
 // At a thread limit the waiting thread cannot start: the start fails quietly and starts no child
 // that nobody would reap. A child process runs it with its address space capped below a thread stack.
-TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
+TEST(DetachedProcessThreads, NoThreadForTheWaitMeansNoStartAndNoEnd) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the sanitizer's own mappings need the address space that is capped here";
 #else
@@ -65,7 +65,7 @@ TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
 #endif
 }
 
-TEST(DetachedProcess, OtherChildrenAreLeftToTheirOwner) {
+TEST(DetachedProcessThreads, OtherChildrenAreLeftToTheirOwner) {
     TempDir dir;
     const std::string program = test::WriteStandInProgram(dir.Path(), "Recorder");
     pid_t own = fork();

@@ -7,11 +7,11 @@
 namespace velt {
 namespace {
 
-TEST(DetachedProcess, NoThreadForTheWaitMeansNoStartAndNoEnd) {
+TEST(DetachedProcessThreads, NoThreadForTheWaitMeansNoStartAndNoEnd) {
     GTEST_SKIP() << *test::UnlessZombies() << ": a start needs no thread that waits for the program";
 }
 
-TEST(DetachedProcess, OtherChildrenAreLeftToTheirOwner) {
+TEST(DetachedProcessThreads, OtherChildrenAreLeftToTheirOwner) {
     GTEST_SKIP() << *test::UnlessZombies() << ": no wait can take another child's end";
 }
 

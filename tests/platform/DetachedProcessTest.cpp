@@ -16,7 +16,7 @@ using test::ProcessIsGone;
 using test::ReadLines;
 using test::TempDir;
 
-TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
+TEST(DetachedProcessThreads, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
     TempDir dir;
     const std::string name = ProgramFileName("Recorder");
     const std::string program = test::WriteStandInProgram(dir.Path(), name);
@@ -32,7 +32,7 @@ TEST(DetachedProcess, StartsByFullPathInWorkDirWithArgumentsAndLeavesNoZombie) {
 
 // What the system's parsing of a command line could take apart wrongly: blanks, quotes, backslashes
 // before a quote and at the end, empty arguments, characters beyond ASCII, a folder with blanks.
-TEST(DetachedProcess, ArgumentsArriveAsGivenInAFolderWithBlanks) {
+TEST(DetachedProcessThreads, ArgumentsArriveAsGivenInAFolderWithBlanks) {
     TempDir dir;
     const std::filesystem::path folder = dir.Path() / u8"Pr\u00fcfstand 2";
     std::filesystem::create_directory(folder);
@@ -52,7 +52,7 @@ TEST(DetachedProcess, ArgumentsArriveAsGivenInAFolderWithBlanks) {
     EXPECT_EQ(expected, ReadLines(record));
 }
 
-TEST(DetachedProcess, MissingOrRelativeProgramStartsNothing) {
+TEST(DetachedProcessThreads, MissingOrRelativeProgramStartsNothing) {
     TempDir dir;
     EXPECT_FALSE(StartDetached(dir.File("NoSuchProgram"), {"NoSuchProgram"}, dir.Path().string()));
     // A bare name is never looked up in PATH.

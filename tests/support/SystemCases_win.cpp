@@ -63,6 +63,10 @@ SkipReason UnlessResetsReachTheReader() {
     return std::nullopt;
 }
 
+SkipReason UnlessInterruptByRaise() {
+    return "Windows: Ctrl+C reaches a program through its console, which raise(SIGINT) does not press";
+}
+
 std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const char* name : {"NUL", "con", "Aux.VeltAbRioAdpt", "PRN.txt", "COM1", "com9.VeltAbRioAdpt",

@@ -1,0 +1,189 @@
+#!/usr/bin/env bash
+# Tests the packages that scripts/package.sh put into build/packages, as a user meets them:
+#  - the Debian package installs with apt-get, its program starts on a virtual X server with a file
+#    given to it, shows it, is closed through File > Exit and keeps its settings; then it is removed
+#    again, so that the machine stays as it was;
+#  - the Windows installer (where there is one) runs silently in a fresh Wine prefix: the installed
+#    program starts with a file given to it, shows it, keeps its settings at its registry keys, and the
+#    uninstaller removes every installed file and leaves the user's files and settings.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=build/packages
+version=$(sed -n 's/^project(VeltAbRioCfg VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sudo=""
+[[ $(id -u) -eq 0 ]] || sudo="sudo"
+fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+}
+# apt-get, its output shown only when it fails.
+apt_get() {
+    local log
+    log=$(mktemp)
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get "$1" -y -q "${@:2}" >"$log" 2>&1 || { cat "$log" >&2; rm -f "$log"; fail "apt-get $*"; }
+    rm -f "$log"
+}
+
+test_deb() {
+    local deb=$packages/velt-ab-rio_${version}_amd64.deb
+    [[ -f "$deb" ]] || fail "no $deb"
+    echo "== the Debian package: $deb"
+    if dpkg-query -W -f='${Status}' velt-ab-rio 2>/dev/null | grep -q "install ok installed"; then
+        fail "velt-ab-rio is already installed on this machine; the test would remove it"
+    fi
+    apt_get install --no-install-recommends "./$deb"
+    trap 'apt_get purge velt-ab-rio' EXIT
+    [[ "$(command -v VeltAbRioCfgAdpt)" == /usr/bin/VeltAbRioCfgAdpt ]] || fail "VeltAbRioCfgAdpt is not on PATH"
+    compgen -G "/usr/lib/velt-ab-rio/Templates/*.BtModTpl" >/dev/null || fail "no templates beside the program"
+    veltcfg check examples/small-plant.VeltAbRioAdpt >/dev/null || fail "veltcfg of the package"
+
+    local home
+    home=$(mktemp -d)
+    mkdir -m 0700 "$home/run"
+    cp examples/small-plant.VeltAbRioAdpt "$home/Linie 3 Jürgen.VeltAbRioAdpt"
+    HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run \
+        xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+            VeltAbRioCfgAdpt "$1" &
+            pid=$!
+            id=$(timeout 60 xdotool search --sync --onlyvisible --name \
+                 "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
+            [[ -n "$id" ]] || { echo "no window showing the file" >&2; kill $pid; exit 1; }
+            xdotool windowfocus --sync "$id" key --delay 100 alt+f x
+            wait $pid' _ "$home/Linie 3 Jürgen.VeltAbRioAdpt" || fail "the installed program did not show the file and close"
+    local conf=$home/.config/Morvane/VELT-AB-RIO/VeltAbRioCfgAdpt.conf
+    grep -q "^File1=$home/Linie 3 Jürgen.VeltAbRioAdpt\$" "$conf" || fail "no recent file in $conf"
+    grep -q "^WinMaxY=450\$" "$conf" || fail "no window rectangle in $conf"
+    rm -rf "$home"
+    apt_get purge velt-ab-rio
+    trap - EXIT
+    [[ ! -e /usr/bin/VeltAbRioCfgAdpt && ! -e /usr/lib/velt-ab-rio ]] || fail "files left after removal"
+    echo "installed, started with a file, closed, settings kept, removed: $(stat -c %s "$deb") bytes"
+}
+
+# Wine in a prefix of its own that no test has seen (a fresh Windows), without Wine's own messages.
+wine64=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+wine() { "$wine64" "$@"; }
+# Waits until every Windows process of the prefix has ended (an uninstaller goes on in a copy of itself).
+wine_wait() { "$wineserver" -w; }
+# One registry value as "TYPE    DATA" (reg query's columns), trailing blanks cut; "(Default)" is the
+# key's unnamed value (/ve). reg writes into a pipe in the console's code page (437 in Wine's C locale).
+reg_value() {
+    local which=(/v "$2")
+    [[ "$2" == "(Default)" ]] && which=(/ve)
+    wine reg query "$1" "${which[@]}" 2>/dev/null | iconv -f CP437 -t UTF-8 | tr -d '\r' | sed -n "s/^    $2    //p" | sed 's/ *$//'
+}
+expect_value() {  # KEY NAME TYPE [DATA]
+    local got
+    got=$(reg_value "$1" "$2")
+    [[ "$got" == "$3${4:+    $4}" ]] || fail "$1 $2: '$got', wanted '$3${4:+    $4}'"
+}
+reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
+
+# Installs, starts with a file, closes, uninstalls: for one user (/CurrentUser) or, as administrator,
+# for all (Wine's user is an administrator). $1: the mode, $2: the folder the installer must choose.
+install_run_uninstall() {
+    local mode=$1 instdir_win=$2 hive=$3 setup_win=$4
+    local instdir
+    instdir=$(wine winepath -u "$instdir_win" | tr -d '\r')
+    local args=(/S)
+    [[ "$mode" == one ]] && args+=(/CurrentUser)
+    wine "$setup_win" "${args[@]}"
+    wine_wait
+    for f in VeltAbRioCfgAdpt.exe VeltDiagMonAdpt.exe VeltBtMonAdpt.exe platforms/qwindows.dll \
+             styles/qwindowsvistastyle.dll Qt6Widgets.dll libstdc++-6.dll LICENSES/LGPL-3.0-only.txt \
+             "Uninstall VeltAbRioCfgAdpt.exe"; do
+        [[ -f "$instdir/$f" ]] || fail "$mode: $instdir/$f not installed"
+    done
+    compgen -G "$instdir/Templates/*.BtModTpl" >/dev/null || fail "$mode: no templates installed"
+    local uninst="$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltAbRioCfgAdpt"
+    expect_value "$uninst" UninstallString REG_SZ "\"$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe\""
+    expect_value "$hive\\Software\\Classes\\.VeltAbRioAdpt" "(Default)" REG_SZ VELT-AB-RIO-ADPT.Document
+    local menu
+    if [[ "$mode" == one ]]; then menu=$(wine winepath -u 'C:\users\'"$(id -un)"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs' | tr -d '\r')
+    else menu=$(wine winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs' | tr -d '\r'); fi
+    [[ -f "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: no Start-menu entry in $menu"
+
+    if [[ "$mode" == one ]]; then
+        # A double-click on a file: the shell runs the open command of the file type with the file (a
+        # name with a blank and a letter outside ASCII) for "%1". Wine's shell does not look at the
+        # current user's file types (HKCU\Software\Classes), so the test runs that command itself.
+        local file=$work/Linie\ 3\ Jürgen.VeltAbRioAdpt
+        cp examples/small-plant.VeltAbRioAdpt "$file"
+        local open program
+        open=$(reg_value "$hive\\Software\\Classes\\VELT-AB-RIO-ADPT.Document\\shell\\open\\command" "(Default)")
+        [[ "$open" == "REG_SZ    \"$instdir_win\\VeltAbRioCfgAdpt.exe\" \"%1\"" ]] || fail "$mode: open command '$open'"
+        program=$instdir_win\\VeltAbRioCfgAdpt.exe
+        export WINEPREFIX WINEDEBUG WINEDLLOVERRIDES wine64 program
+        file_win=$(wine winepath -w "$file" | tr -d '\r')
+        export file_win
+        # Wine's desktop and services of the installer's run have no display: they end here, so that
+        # the program's start brings up ones on the virtual X server.
+        "$wineserver" -k || true
+        xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+            "$wine64" "$program" "$file_win" &
+            id=$(timeout 120 xdotool search --sync --onlyvisible --name \
+                 "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
+            [[ -n "$id" ]] || { echo "no window showing the file" >&2; exit 1; }
+            # Closed as Windows closes a window; the program writes its settings at exit.
+            "$wine64" taskkill /im VeltAbRioCfgAdpt.exe >/dev/null
+            wait
+            "'"$wineserver"'" -w' || fail "the installed program did not show the file and close"
+        local key='HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt'
+        expect_value "$key\\Settings" WinMinX REG_DWORD 0x14
+        expect_value "$key\\Settings" WinMinY REG_DWORD 0x14
+        expect_value "$key\\Settings" WinMaxX REG_DWORD 0x1e0
+        expect_value "$key\\Settings" WinMaxY REG_DWORD 0x1c2
+        expect_value "$key\\Settings" VeltIp REG_DWORD 0x0
+        expect_value "$key\\Settings" FilePath REG_SZ
+        expect_value "$key\\Settings" ExportFile REG_SZ "$instdir_win\\VeltAbRioAdptAlias.csv"
+        expect_value "$key\\Settings" ScanExportFile REG_SZ "$instdir_win\\ExportedVeltAbRioScan.VeltAbRioScan"
+        expect_value "$key\\Recent File List" File1 REG_SZ "$(wine winepath -w "$file" | tr -d '\r')"
+        # What the user made beside the program stays: an exported alias file.
+        echo "user's" >"$instdir/VeltAbRioAdptAlias.csv"
+    fi
+
+    wine "$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe" /S
+    wine_wait
+    local left=""
+    if [[ -d "$instdir" ]]; then
+        left=$(cd "$instdir" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+    fi
+    if [[ "$mode" == one ]]; then
+        [[ "$left" == "VeltAbRioAdptAlias.csv " ]] || fail "$mode: left in $instdir after uninstall: '$left'"
+        reg_has_key 'HKCU\Software\Morvane\VELT-AB-RIO\VeltAbRioCfgAdpt\Settings' || fail "the settings went with the uninstaller"
+    else
+        [[ -z "$left" && ! -d "$instdir" ]] || fail "$mode: left in $instdir after uninstall: '$left'"
+    fi
+    [[ ! -e "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: the Start-menu entry stayed"
+    ! reg_has_key "$uninst" || fail "$mode: the uninstaller is still listed"
+    ! reg_has_key "$hive\\Software\\Classes\\VELT-AB-RIO-ADPT.Document" || fail "$mode: the file type stayed"
+    ! reg_has_key "$hive\\Software\\Classes\\.VeltAbRioAdpt" || fail "$mode: the extension stayed"
+}
+
+test_installer() {
+    local setup=$packages/VeltAbRioCfgAdpt-${version}-win64-setup.exe
+    if [[ ! -f "$setup" ]]; then
+        echo "== the Windows installer: skipped, there is no $setup (scripts/package.sh makes it where Qt for Windows is available)"
+        return
+    fi
+    echo "== the Windows installer: $setup"
+    work=$(mktemp -d)
+    trap 'rm -rf "$work"' EXIT
+    export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" LC_ALL=C.UTF-8
+    unset DISPLAY WAYLAND_DISPLAY
+    wine wineboot --init >/dev/null 2>&1
+    wine_wait
+    local setup_win
+    setup_win=$(wine winepath -w "$PWD/$setup" | tr -d '\r')
+    install_run_uninstall one 'C:\users\'"$(id -un)"'\AppData\Local\Programs\VeltAbRioCfgAdpt' HKCU "$setup_win"
+    echo "for the current user: installed into %LOCALAPPDATA%\\Programs, opened a file through its file type, settings at their registry keys, uninstalled"
+    install_run_uninstall all 'C:\Program Files\VeltAbRioCfgAdpt' HKLM "$setup_win"
+    echo "for all users: installed into Program Files, uninstalled"
+    rm -rf "$work"
+    trap - EXIT
+}
+
+test_deb
+test_installer
