@@ -5,9 +5,10 @@
 
 namespace {
 
-const QString kSettings = QStringLiteral("Settings");
-const QString kRecent = QStringLiteral("Recent File List");
-const QString kLayout = QStringLiteral("Window Layout");
+// Views, not QString objects made before main, where a failed allocation could not be caught.
+constexpr QLatin1String kSettings("Settings");
+constexpr QLatin1String kRecent("Recent File List");
+constexpr QLatin1String kLayout("Window Layout");
 
 std::optional<int32_t> ReadInt(QSettings& s, const char* key) {
     bool ok = false;

@@ -4,12 +4,11 @@
 
 #include "icons/ToolbarIcons.h"
 
-namespace {
-
-using namespace Cmd;
-
+// The tables are built on first use, not before main, where a failed allocation could not be caught.
 // clang-format off
-const std::vector<CommandInfo> kCommands = {
+const std::vector<CommandInfo>& CommandTable() {
+    using namespace Cmd;
+    static const std::vector<CommandInfo> table = {
     {FileOpen, "&Open", nullptr, "Open an existing RIO Configuration", "Open",
      "Opens a configuration file (.VeltAbRioAdpt) and shows it in the tree.", "Ctrl+O", -1},
     {FileNew, "&New", nullptr, "Create a new RIO Configuration", "New",
@@ -120,8 +119,21 @@ const std::vector<CommandInfo> kCommands = {
     {DeleteBtModule, nullptr, "&Delete BT Module", "Delete block transfer module", "Delete BT Module",
      "Makes the slot discrete again, after confirmation.", nullptr, -1},
 };
+    return table;
+}
+// clang-format on
 
-const std::vector<MenuLayout> kMainMenu = {
+const CommandInfo* FindCommand(int id) {
+    const std::vector<CommandInfo>& commands = CommandTable();
+    auto it =
+        std::find_if(commands.begin(), commands.end(), [id](const CommandInfo& c) { return c.Id == id; });
+    return it == commands.end() ? nullptr : &*it;
+}
+
+// clang-format off
+const std::vector<MenuLayout>& MainMenuLayout() {
+    using namespace Cmd;
+    static const std::vector<MenuLayout> layout = {
     {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, ExportReport, PrintReport, 0,
                AppExit}},
     {"&Edit", {EditUndo, EditRedo}},
@@ -133,53 +145,46 @@ const std::vector<MenuLayout> kMainMenu = {
     {"&View", {ViewToolbar, ViewStatusBar, ViewBlockMap}},
     {"&Help", {HelpTopics, 0, AppAbout}},
 };
-
-const std::vector<int> kToolbar = {FileSave, EditUndo, EditRedo, 0, Upload, Download, 0, AutoConfigure, AutoMap, 0,
-                                   MonDiscMonInp, MonDiscMonOut, MonDiag, 0, ContextHelp};
-
-const std::vector<int> kRootPopup = {ModuleProperties, AddRack, Download, MonDiag};
-const std::vector<int> kRackPopup = {MonDiscMonOut, MonDiscMonInp, MonDiscActInp, AddPartialRack,
-                                     DeleteRacks, MapRackManually, ClearRackMaps};
-const std::vector<int> kRackMgPopup = {ResizePartialRack, DeletePartialRack};
-const std::vector<int> kModuleBtPopup = {IoModuleProperties, MonitorBtModule, MapBtManually, ClearBtMap,
-                                         DeleteBtModule};
-const std::vector<int> kModuleDiscPopup = {IoModuleProperties};
+    return layout;
+}
 // clang-format on
 
-}  // namespace
-
-const std::vector<CommandInfo>& CommandTable() {
-    return kCommands;
-}
-
-const CommandInfo* FindCommand(int id) {
-    auto it =
-        std::find_if(kCommands.begin(), kCommands.end(), [id](const CommandInfo& c) { return c.Id == id; });
-    return it == kCommands.end() ? nullptr : &*it;
-}
-
-const std::vector<MenuLayout>& MainMenuLayout() {
-    return kMainMenu;
-}
-
+// clang-format off
 const std::vector<int>& ToolbarLayout() {
-    return kToolbar;
+    using namespace Cmd;
+    static const std::vector<int> layout = {FileSave, EditUndo, EditRedo, 0, Upload, Download, 0, AutoConfigure,
+                                            AutoMap, 0, MonDiscMonInp, MonDiscMonOut, MonDiag, 0, ContextHelp};
+    return layout;
 }
+// clang-format on
 
 const std::vector<int>& PopupLayout(Popup popup) {
+    using namespace Cmd;
     switch (popup) {
-        case Popup::Root:
-            return kRootPopup;
-        case Popup::Rack:
-            return kRackPopup;
-        case Popup::RackMg:
-            return kRackMgPopup;
-        case Popup::ModuleBT:
-            return kModuleBtPopup;
+        case Popup::Root: {
+            static const std::vector<int> layout = {ModuleProperties, AddRack, Download, MonDiag};
+            return layout;
+        }
+        case Popup::Rack: {
+            static const std::vector<int> layout = {MonDiscMonOut,  MonDiscMonInp, MonDiscActInp,
+                                                    AddPartialRack, DeleteRacks,   MapRackManually,
+                                                    ClearRackMaps};
+            return layout;
+        }
+        case Popup::RackMg: {
+            static const std::vector<int> layout = {ResizePartialRack, DeletePartialRack};
+            return layout;
+        }
+        case Popup::ModuleBT: {
+            static const std::vector<int> layout = {IoModuleProperties, MonitorBtModule, MapBtManually,
+                                                    ClearBtMap, DeleteBtModule};
+            return layout;
+        }
         case Popup::ModuleDisc:
             break;
     }
-    return kModuleDiscPopup;
+    static const std::vector<int> discLayout = {IoModuleProperties};
+    return discLayout;
 }
 
 std::string StepName(const CommandInfo& info) {

@@ -41,7 +41,7 @@ struct WordCase {
 
 // The small plant as listed by "veltcfg blocks": racks and BT modules at the ends of their ranges, and
 // the free words beside them.
-const WordCase kSmallPlant[] = {
+constexpr WordCase kSmallPlant[] = {
     {{false, 0, 0}, ItemTag(ItemKind::Rack, 0), "Rack 00  MonInp:I0.Data[  0]  I0 words 0-9"},
     {{false, 0, 39}, ItemTag(ItemKind::Rack, 0), "Rack 00  MonOut:I0.Data[ 30]  I0 words 30-39"},
     {{false, 0, 40}, ItemTag(ItemKind::Rack, 1), "Rack 01  MonOut:I0.Data[ 40]  I0 words 40-49"},

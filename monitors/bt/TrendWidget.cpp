@@ -8,8 +8,13 @@ namespace {
 
 const QColor kBtwColor(30, 110, 200);
 const QColor kBtrColor(210, 90, 30);
-const QString kBtwName = QStringLiteral("BTW update time");
-const QString kBtrName = QStringLiteral("BTR update time");
+// Functions rather than QString objects made before main, where a failed allocation could not be caught.
+QString BtwName() {
+    return QStringLiteral("BTW update time");
+}
+QString BtrName() {
+    return QStringLiteral("BTR update time");
+}
 constexpr int kMargin = 6;
 constexpr int kLegendLine = 18;  // the coloured stroke before a name
 constexpr int kLegendGap = 16;   // between the two entries
@@ -25,8 +30,8 @@ TrendWidget::TrendWidget(QWidget* parent) : QWidget(parent) {
 QSize TrendWidget::minimumSizeHint() const {
     // The legend must fit on one line under the plot.
     const QFontMetrics fm = fontMetrics();
-    const int legend =
-        2 * (kLegendLine + 6) + fm.horizontalAdvance(kBtwName) + kLegendGap + fm.horizontalAdvance(kBtrName);
+    const int legend = 2 * (kLegendLine + 6) + fm.horizontalAdvance(BtwName()) + kLegendGap +
+                       fm.horizontalAdvance(BtrName());
     return {2 * kMargin + fm.horizontalAdvance(QStringLiteral("000 ms")) + 4 + legend, 8 * fm.height()};
 }
 
@@ -91,7 +96,7 @@ void TrendWidget::paintEvent(QPaintEvent* /*event*/) {
     // Legend under the plot.
     int x = plot.left();
     const int y = plot.bottom() + 4 + fm.height() / 2 + 2;
-    for (const auto& [name, color] : {std::pair{kBtwName, kBtwColor}, std::pair{kBtrName, kBtrColor}}) {
+    for (const auto& [name, color] : {std::pair{BtwName(), kBtwColor}, std::pair{BtrName(), kBtrColor}}) {
         painter.setPen(QPen(color, 3));
         painter.drawLine(x, y, x + kLegendLine, y);
         painter.setPen(palette().color(QPalette::Text));

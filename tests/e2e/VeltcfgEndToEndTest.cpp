@@ -185,9 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "veltcfg: missing '-o OUT'\nTry 'veltcfg --help' for more information.\n"}),
     NameOf);
 
-const std::vector<std::string> kHearsSmallPlant = {"--name", "PRESS-1", "--heard-config",
-                                                   "{examples}/small-plant.VeltAbRioAdpt"};
-const std::string kUnmappedDownloadErr = "Check Scheduled Addresses: Rack 00 Output Not Mapped\n";
+// Made when the cases are, not before main, where a failed allocation could not be caught.
+std::vector<std::string> HearsSmallPlant() {
+    return {"--name", "PRESS-1", "--heard-config", "{examples}/small-plant.VeltAbRioAdpt"};
+}
+constexpr const char* kUnmappedDownloadErr = "Check Scheduled Addresses: Rack 00 Output Not Mapped\n";
 
 INSTANTIATE_TEST_SUITE_P(
     OnlineCommands, VeltcfgEndToEnd,
@@ -199,7 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "",
                    "",
-                   kHearsSmallPlant},
+                   HearsSmallPlant()},
         Invocation{
             "DownloadExample",
             {"download", "{examples}/small-plant.VeltAbRioAdpt", "--ip", "127.0.0.1", "--port", "{port}"},
@@ -225,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
             "",
             "{tmp}/auto.VeltAbRioAdpt",
             "{data}/small-plant.autoconfigured.VeltAbRioAdpt",
-            kHearsSmallPlant},
+            HearsSmallPlant()},
         Invocation{"ExportScannerCapturedFromTheModule",
                    {"export-scanner", "{examples}/small-plant.VeltAbRioAdpt", "--ip", "127.0.0.1", "--port",
                     "{port}", "-o", "{tmp}/scan.VeltAbRioScan"},
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    "{tmp}/scan.VeltAbRioScan",
                    "{data}/small-plant.captured.VeltAbRioScan",
-                   kHearsSmallPlant},
+                   HearsSmallPlant()},
         Invocation{
             "DownloadOfAnUnmappedPlantSendsNothing",
             {"download", "{data}/small-unmapped.VeltAbRioAdpt", "--ip", "127.0.0.1", "--port", "{port}"},

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/AutoMap.h"
 #include "model/ConsistencyCheck.h"
@@ -29,61 +30,65 @@ struct Corruption {
     bool editsOnly;  // only the stricter check of edited models sees it
 };
 
-const int kMon = BtModIndex(2, 1, 0);
-const int kAct = BtModIndex(2, 5, 1);
+constexpr int kMon = BtModIndex(2, 1, 0);
+constexpr int kAct = BtModIndex(2, 5, 1);
 
-const Corruption kCorruptions[] = {
-    {"RackGrpMaskBit", [](RioModel& m) { m.RackGrpMask[2] ^= 0x01; }, false},
-    {"QtrGrpMaskOfOtherQuarter", [](RioModel& m) { m.QtrGrpMask[9] = 0x0C; }, false},
-    {"RackActMask", [](RioModel& m) { m.RackActMask[2] = 0xFF; }, false},
-    {"QtrActMask", [](RioModel& m) { m.QtrActMask[8] = 0x0F; }, false},
-    {"RackTblOverlap", [](RioModel& m) { m.Cfg.RackTbl[9] = 0x81; }, false},
-    {"UsedWordFreed", [](RioModel& m) { m.ClxInpUse[0] = 0; }, false},
-    {"FreeWordUsed", [](RioModel& m) { m.ClxOutUse[14 * 248 + 247] = 1; }, false},
-    {"EntryMovedWithoutOccupancy", [](RioModel& m) { m.Cfg.MonOutMapTbl[2].Offset++; }, false},
-    {"BtrOnTheWrongSide",
-     [](RioModel& m) {
-         const MapEntry e = m.Cfg.BtrMapTbl[kAct];
-         m.ClxOutUnmark(10, e.Block, e.Offset);
-         m.ClxInpMark(10, 5, 0);
-         m.Cfg.BtrMapTbl[kAct] = {5, 0};
-     },
-     false},
-    {"SharedWord",
-     [](RioModel& m) {
-         m.Cfg.BtwMapTbl[kMon] = m.Cfg.MonInpMapTbl[2];
-         m.ClxInpUnmark(8, 0, 20);
-     },
-     false},
-    {"RangePastWord247",
-     [](RioModel& m) {
-         m.Cfg.ActInpMapTbl[9] = {3, 240};
-         m.ClxOutMark(8, 3, 240);
-     },
-     false},
-    {"BlockAbove14",
-     [](RioModel& m) {
-         m.Cfg.ActInpMapTbl[9] = {15, 0};
-     },
-     false},
-    {"LengthAbove64", [](RioModel& m) { m.BtMod(kMon).BtwLen = 65; }, false},
-    {"ActiveFlagMissing", [](RioModel& m) { m.BtMod(kAct).Flags = kBtDefined; }, false},
-    {"ActiveFlagOnMonitoredModule", [](RioModel& m) { m.BtMod(kMon).Flags |= kBtActive; }, true},
-    {"AddressOnEmptyPosition",
-     [](RioModel& m) {
-         m.Cfg.BtwMapTbl[0] = {9, 0};  // not counted: no module there
-     },
-     true},
-    {"MonitoredInputOfAllActiveRack",
-     [](RioModel& m) {
-         ASSERT_FALSE(AddRack(m, 7, 0, 3, true));
-         m.Cfg.MonInpMapTbl[7] = {9, 0};
-         m.ClxInpMark(10, 9, 0);
-     },
-     true},
-    {"BtModuleOutsidePartialRacks", [](RioModel& m) { m.BtMod(BtModIndex(9, 0, 0)).Flags = kBtDefined; },
-     true},
-};
+// Built on first use, not before main, where a failed allocation could not be caught.
+const std::vector<Corruption>& Corruptions() {
+    static const std::vector<Corruption> table = {
+        {"RackGrpMaskBit", [](RioModel& m) { m.RackGrpMask[2] ^= 0x01; }, false},
+        {"QtrGrpMaskOfOtherQuarter", [](RioModel& m) { m.QtrGrpMask[9] = 0x0C; }, false},
+        {"RackActMask", [](RioModel& m) { m.RackActMask[2] = 0xFF; }, false},
+        {"QtrActMask", [](RioModel& m) { m.QtrActMask[8] = 0x0F; }, false},
+        {"RackTblOverlap", [](RioModel& m) { m.Cfg.RackTbl[9] = 0x81; }, false},
+        {"UsedWordFreed", [](RioModel& m) { m.ClxInpUse[0] = 0; }, false},
+        {"FreeWordUsed", [](RioModel& m) { m.ClxOutUse[14 * 248 + 247] = 1; }, false},
+        {"EntryMovedWithoutOccupancy", [](RioModel& m) { m.Cfg.MonOutMapTbl[2].Offset++; }, false},
+        {"BtrOnTheWrongSide",
+         [](RioModel& m) {
+             const MapEntry e = m.Cfg.BtrMapTbl[kAct];
+             m.ClxOutUnmark(10, e.Block, e.Offset);
+             m.ClxInpMark(10, 5, 0);
+             m.Cfg.BtrMapTbl[kAct] = {5, 0};
+         },
+         false},
+        {"SharedWord",
+         [](RioModel& m) {
+             m.Cfg.BtwMapTbl[kMon] = m.Cfg.MonInpMapTbl[2];
+             m.ClxInpUnmark(8, 0, 20);
+         },
+         false},
+        {"RangePastWord247",
+         [](RioModel& m) {
+             m.Cfg.ActInpMapTbl[9] = {3, 240};
+             m.ClxOutMark(8, 3, 240);
+         },
+         false},
+        {"BlockAbove14",
+         [](RioModel& m) {
+             m.Cfg.ActInpMapTbl[9] = {15, 0};
+         },
+         false},
+        {"LengthAbove64", [](RioModel& m) { m.BtMod(kMon).BtwLen = 65; }, false},
+        {"ActiveFlagMissing", [](RioModel& m) { m.BtMod(kAct).Flags = kBtDefined; }, false},
+        {"ActiveFlagOnMonitoredModule", [](RioModel& m) { m.BtMod(kMon).Flags |= kBtActive; }, true},
+        {"AddressOnEmptyPosition",
+         [](RioModel& m) {
+             m.Cfg.BtwMapTbl[0] = {9, 0};  // not counted: no module there
+         },
+         true},
+        {"MonitoredInputOfAllActiveRack",
+         [](RioModel& m) {
+             ASSERT_FALSE(AddRack(m, 7, 0, 3, true));
+             m.Cfg.MonInpMapTbl[7] = {9, 0};
+             m.ClxInpMark(10, 9, 0);
+         },
+         true},
+        {"BtModuleOutsidePartialRacks", [](RioModel& m) { m.BtMod(BtModIndex(9, 0, 0)).Flags = kBtDefined; },
+         true},
+    };
+    return table;
+}
 
 class ConsistencyCheckFinds : public ::testing::TestWithParam<Corruption> {};
 
@@ -96,7 +101,7 @@ TEST_P(ConsistencyCheckFinds, EachCorruption) {
         << CheckConsistency(model).value_or("");
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ConsistencyCheckFinds, ::testing::ValuesIn(kCorruptions),
+INSTANTIATE_TEST_SUITE_P(Cases, ConsistencyCheckFinds, ::testing::ValuesIn(Corruptions()),
                          [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
