@@ -19,12 +19,13 @@ class ModCfgView : public QDialog {
     QComboBox* type_;
     QComboBox* mapBtr_;
     QComboBox* mapBtw_;
-    QLineEdit* tplBtr_;
-    QLineEdit* tplBtw_;
-    QLineEdit* tplCfgBtw_;
-    QLineEdit* heardBtr_;
-    QLineEdit* heardMinBtw_;
-    QLineEdit* heardMaxBtw_;
+    // Set through the length rows' table in the constructor.
+    QLineEdit* tplBtr_ = nullptr;
+    QLineEdit* tplBtw_ = nullptr;
+    QLineEdit* tplCfgBtw_ = nullptr;
+    QLineEdit* heardBtr_ = nullptr;
+    QLineEdit* heardMinBtw_ = nullptr;
+    QLineEdit* heardMaxBtw_ = nullptr;
     QLineEdit* btrTime_;
     QLineEdit* btwTime_;
 };

@@ -14,12 +14,12 @@ namespace velt::apptest {
 namespace {
 
 struct BoxCase {
-    MsgButtons Buttons;
-    MsgIcon Icon;
+    MsgButtons Buttons{};
+    MsgIcon Icon{};
     QMessageBox::StandardButtons Shown;
-    QMessageBox::Icon ShownIcon;
-    QMessageBox::StandardButton Click;
-    MsgAnswer Answer;
+    QMessageBox::Icon ShownIcon{};
+    QMessageBox::StandardButton Click{};
+    MsgAnswer Answer{};
 };
 
 TEST(QtHostTest, MessageBoxesShowTheCaptionTextButtonsAndIconAsked) {

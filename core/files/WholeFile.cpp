@@ -15,6 +15,7 @@ ErrorText ReadWholeFile(const std::string& path, std::string& contents, bool* mi
         const std::string& reason = reader.FailureText();
         return "cannot open '" + path + "'" + (reason.empty() ? "" : ": " + reason);
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 16384> chunk;
     for (std::streamsize n; (n = reader.sgetn(chunk.data(), chunk.size())) > 0;)
         contents.append(chunk.data(), static_cast<size_t>(n));

@@ -129,6 +129,7 @@ ModuleLink::PeerState ModuleLink::DiscardStrayBytes(std::chrono::steady_clock::t
         // Bytes nobody waits for (the rest of a response that came too late): they belong to no request.
         // A peer that streams without pause would keep this loop going; the request's budget ends it.
         if (Clock::now() >= deadline) return PeerState::Streaming;
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): the receive writes it and nothing reads it
         std::array<uint8_t, 4096> scratch;
         const IoOutcome got = ReceiveSome(socket_, scratch);
         if (got.Status == IoStatus::Done) continue;

@@ -171,7 +171,7 @@ class InventoryParser {
 
     struct Seen {
         std::string Name;
-        int Line;
+        int Line = 0;
     };
 
     const std::string& name_;

@@ -73,6 +73,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         close(fds[0]);
         return failed + std::generic_category().message(rc);
     }
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 4096> buffer;
     for (;;) {
         const ssize_t n = read(fds[0], buffer.data(), buffer.size());

@@ -15,7 +15,7 @@ constexpr const char* kNoProject = "No project has been loaded or saved";
 struct TemplateName {
     std::string Type;
     std::string File;
-    bool Usable;
+    bool Usable = false;
 };
 
 TemplateName NameOf(const BtModRec& rec) {

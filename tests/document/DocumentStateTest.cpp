@@ -116,10 +116,10 @@ TEST_F(DocumentStateTest, ReplacedFollowsEveryNewModelAlsoTheEmptyOneOfAFailedOp
 
 TEST_F(DocumentStateTest, SaveQuestionOnNew) {
     struct Case {
-        MsgAnswer Answer;
+        MsgAnswer Answer = MsgAnswer::Cancel;
         std::optional<std::string> SavePath;
-        bool NewDone;
-        bool FileWritten;
+        bool NewDone = false;
+        bool FileWritten = false;
     };
     const Case cases[] = {
         {MsgAnswer::Yes, "saved.VeltAbRioAdpt", true, true},

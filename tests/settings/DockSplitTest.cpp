@@ -20,9 +20,9 @@ TEST(DockSplit, FirstStartLeavesTheTreeAtLeastTwiceTheDock) {
 }
 
 struct RestoreCase {
-    const char* What;
+    const char* What = "";
     DockSplit Saved;
-    int Space;
+    int Space = 0;
     std::optional<int> Dock;
 };
 

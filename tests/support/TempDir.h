@@ -71,7 +71,7 @@ inline std::string ReadWholeFile(const std::string& path) {
     if (!file.Open(path)) return std::string();
     std::istream in(&file);
     std::string all;
-    std::array<char, 4096> chunk;
+    std::array<char, 4096> chunk{};
     while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0)
         all.append(chunk.data(), static_cast<size_t>(in.gcount()));
     return all;
