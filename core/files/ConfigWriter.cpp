@@ -64,7 +64,7 @@ unsigned RackOf(int idx, int perRack) {
 std::string WriteConfig(const RioModel& model) {
     const RioCfg& cfg = model.Cfg;
     std::string out;
-    out.reserve(160 * 1024);
+    out.reserve(size_t{160} * 1024);
     LineSink sink(out);
 
     sink.Text(kConfigHeader).End();

@@ -26,7 +26,7 @@ ErrorText AddRack(RioModel& model, int rack, int startQtr, int endQtr, bool acti
     const uint8_t m = QuarterMask(startQtr, endQtr);
     if ((m & model.RackGrpMask[r]) != 0) return std::string("AddRack: Rack Overlaps existing Rack");
     model.MarkModified();
-    const auto q = static_cast<size_t>(rack * 4 + startQtr);
+    const size_t q = r * 4 + static_cast<size_t>(startQtr);
     model.Cfg.RackTbl[q] =
         static_cast<uint8_t>(kRackStart | static_cast<unsigned>(endQtr) | (active ? kRackActive : 0));
     model.QtrGrpMask[q] |= m;

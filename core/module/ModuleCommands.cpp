@@ -163,8 +163,8 @@ ErrorText ReadBtData(ModuleLink& link, uint16_t start, uint16_t count, std::span
     PutLe16(payload, 0, start);
     PutLe16(payload, 2, count);
     PutLe16(payload, 4, area);
-    return ReadBlock<kZmrHeaderSize + 2 * kBtDataMaxWords>(link, ModuleCmd::ReadBtData, payload,
-                                                           dst.first(size_t{count} * 2));
+    return ReadBlock<kZmrHeaderSize + size_t{2} * kBtDataMaxWords>(link, ModuleCmd::ReadBtData, payload,
+                                                                   dst.first(size_t{count} * 2));
 }
 
 }  // namespace velt
