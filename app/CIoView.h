@@ -53,7 +53,7 @@ class CIoView : public QTreeWidget, public velt::ModelListener {
 
   private:
     QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, uint32_t tag, int icon);
-    void SetIcon(QTreeWidgetItem* item, int icon);
+    static void SetIcon(QTreeWidgetItem* item, int icon);
     void Select(QTreeWidgetItem* item);
     void DeleteItem(QTreeWidgetItem*& handle);
     void ForgetChildren(QTreeWidgetItem* item);

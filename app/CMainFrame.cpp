@@ -326,7 +326,7 @@ void CMainFrame::ShowHelp(int id) {
             help_->ShowForFocus();
             break;
         case Cmd::ContextHelp:
-            help_->EnterWhatsThis();
+            HelpController::EnterWhatsThis();
             break;
         default:
             break;

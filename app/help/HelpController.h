@@ -18,7 +18,7 @@ class HelpController : public QObject {
     void ShowContents();
     // The topic of the focused widget, else of the active window.
     void ShowForFocus();
-    void EnterWhatsThis();
+    static void EnterWhatsThis();
 
     // The window the last call showed; nullptr before the first.
     // cppcheck-suppress CastIntegerToAddressAtReturn ; returns a pointer member, which the checker takes for

@@ -53,7 +53,7 @@ void CAddRackDlg::SelectMode(Mode mode) {
     if (modeEnabled_ && (mode == kMonitor || mode == kActive)) mode_ = mode;
 }
 
-bool CAddRackDlg::OnOk(Host& host) {
+bool CAddRackDlg::OnOk(Host& host) const {
     if (endQtr_ < startQtr_) {
         ShowMessage(host, "Start group must be less than end group", "Add Rack", MsgIcon::Error);
         return false;

@@ -37,7 +37,7 @@ class CAddRackDlg : public DialogState {
     void SelectMode(Mode mode);
 
     // True closes the dialog with OK; an end before the start is reported and keeps it open.
-    bool OnOk(Host& host);
+    bool OnOk(Host& host) const;
 
   private:
     int rack_;

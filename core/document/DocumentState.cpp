@@ -165,7 +165,7 @@ void DocumentState::SetPathName(const std::string& path) {
     SetTitle(DisplayNameOf(path));
 }
 
-void DocumentState::TitleChanged() {
+void DocumentState::TitleChanged() const {
     if (OnTitleChanged) OnTitleChanged();
 }
 

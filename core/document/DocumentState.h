@@ -68,7 +68,7 @@ class DocumentState : public DocumentLink {
   private:
     bool SaveTo(const std::string& path);
     void SetPathName(const std::string& path);
-    void TitleChanged();
+    void TitleChanged() const;
 
     Host& host_;
     RioModel& model_;

@@ -109,6 +109,7 @@ void Socket::CloseWithReset() {
     Close();
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the socket, not the handle
 void Socket::Shutdown() {
     if (handle_ != kNoSocket) shutdown(static_cast<int>(handle_), SHUT_RDWR);
 }

@@ -32,7 +32,7 @@ class DocumentStateTest : public ::testing::Test {
     }
     ~DocumentStateTest() override { model->SetListener(nullptr); }
 
-    void WriteFile(const std::string& path, const std::string& text) {
+    static void WriteFile(const std::string& path, const std::string& text) {
         std::ofstream(PathFromUtf8(path), std::ios::binary) << text;
     }
     // A saved configuration with one rack, as a file on disk.
