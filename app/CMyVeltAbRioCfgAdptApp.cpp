@@ -1,15 +1,16 @@
 #include "CMyVeltAbRioCfgAdptApp.h"
 
 #include <QDir>
+#include <utility>
 
 #include "CIoView.h"
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "QtText.h"
 
-CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store,
+CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(QString programDir, std::unique_ptr<AppSettings> store,
                                                uint16_t modulePort)
-    : programDir_(programDir), modulePort_(modulePort), store_(std::move(store)) {}
+    : programDir_(std::move(programDir)), modulePort_(modulePort), store_(std::move(store)) {}
 
 CMyVeltAbRioCfgAdptApp::~CMyVeltAbRioCfgAdptApp() {
     doc_.reset();

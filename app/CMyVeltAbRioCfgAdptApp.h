@@ -17,7 +17,7 @@ class CMyVeltAbRioCfgAdptDoc;
 class CMyVeltAbRioCfgAdptApp {
   public:
     // programDir: the folder of the executable; store: where the settings live.
-    CMyVeltAbRioCfgAdptApp(const QString& programDir, std::unique_ptr<AppSettings> store,
+    CMyVeltAbRioCfgAdptApp(QString programDir, std::unique_ptr<AppSettings> store,
                            uint16_t modulePort = velt::kDefaultModulePort);
     ~CMyVeltAbRioCfgAdptApp();
 

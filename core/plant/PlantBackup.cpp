@@ -80,7 +80,7 @@ std::string LogMessage(const ModuleBackup& backup) {
 // a run of the same second already left one there, so no earlier version is ever overwritten.
 std::string FreeHistoryName(const std::string& folder, const std::string& stamp) {
     for (int n = 1;; ++n) {
-        const std::string name = (n == 1 ? stamp : Format("%s-%d", stamp.c_str(), n)) + kConfigFileExtension;
+        std::string name = (n == 1 ? stamp : Format("%s-%d", stamp.c_str(), n)) + kConfigFileExtension;
         std::error_code ec;
         if (!std::filesystem::exists(FsPath(PathInFolder(folder, name)), ec) && !ec) return name;
         if (ec) return name;  // the write that follows reports what is wrong with the folder

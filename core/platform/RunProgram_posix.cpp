@@ -60,6 +60,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return failed + std::generic_category().message(errno);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;

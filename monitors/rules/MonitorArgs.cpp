@@ -73,7 +73,7 @@ ErrorText ParseMonitorArgs(MonitorKind kind, const std::vector<std::string>& arg
             const std::string& value = args[++i];
             const auto number = interval ? ParseDecimal(value, kMinIntervalMs, kMaxIntervalMs)
                                          : ParseDecimal(value, 1, 0xFFFF);
-            if (!number) return "invalid value '" + value + "' for " + arg;
+            if (!number) return std::string("invalid value '").append(value).append("' for ").append(arg);
             if (interval)
                 out.IntervalMs = static_cast<int>(*number);
             else

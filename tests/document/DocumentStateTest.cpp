@@ -40,7 +40,7 @@ class DocumentStateTest : public ::testing::Test {
         RioModel plant;
         plant.ResetConfig();
         AddRack(plant, 3, 0, 1, false);
-        const std::string path = dir.File(name);
+        std::string path = dir.File(name);
         EXPECT_FALSE(SaveConfigFile(path, plant));
         return path;
     }

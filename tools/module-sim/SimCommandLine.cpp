@@ -105,7 +105,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         }
         const std::string& value = args[++i];
         const auto invalid = [&] {
-            error = "invalid value '" + value + "' for " + opt;
+            error = std::string("invalid value '").append(value).append("' for ").append(opt);
             return false;
         };
         uint16_t cmd = 0;
