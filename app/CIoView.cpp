@@ -127,24 +127,24 @@ void CIoView::UpdateRackLabel(int rack) {
     SetIcon(item, RackIconIndex(model_, rack));
 }
 
-void CIoView::UpdatePartialRackLabel(int q) {
+void CIoView::UpdatePartialRackLabel(int rackQtrIdx) {
     Q_EMIT Changed();
-    QTreeWidgetItem* item = partialRacks_[static_cast<size_t>(q)];
-    if (item) item->setText(0, ShownText(PartialRackLabel(model_, q)));
+    QTreeWidgetItem* item = partialRacks_[static_cast<size_t>(rackQtrIdx)];
+    if (item) item->setText(0, ShownText(PartialRackLabel(model_, rackQtrIdx)));
 }
 
-void CIoView::UpdateModuleLabel(int m) {
+void CIoView::UpdateModuleLabel(int btModIdx) {
     Q_EMIT Changed();
-    QTreeWidgetItem* item = modules_[static_cast<size_t>(m)];
+    QTreeWidgetItem* item = modules_[static_cast<size_t>(btModIdx)];
     if (!item) return;
-    item->setText(0, ShownText(ModuleSlotLabel(model_, m)));
-    SetIcon(item, ModuleSlotIconIndex(model_, m));
+    item->setText(0, ShownText(ModuleSlotLabel(model_, btModIdx)));
+    SetIcon(item, ModuleSlotIconIndex(model_, btModIdx));
 }
 
-void CIoView::InsertPartialRackItem(int q) {
+void CIoView::InsertPartialRackItem(int rackQtrIdx) {
     Q_EMIT Changed();
     if (!root_) return;
-    const int rack = q / 4;
+    const int rack = rackQtrIdx / 4;
     QTreeWidgetItem*& rackItem = racks_[static_cast<size_t>(rack)];
     if (!rackItem) {
         QTreeWidgetItem* after = nullptr;
@@ -153,14 +153,14 @@ void CIoView::InsertPartialRackItem(int q) {
         UpdateRackLabel(rack);
     }
     QTreeWidgetItem* after = nullptr;
-    for (int p = q; p >= rack * 4 && !after; --p) after = partialRacks_[static_cast<size_t>(p)];
-    QTreeWidgetItem* item =
-        NewItem(rackItem, after, ItemTag(ItemKind::PartialRack, q), PartialRackIconIndex(model_, q));
-    partialRacks_[static_cast<size_t>(q)] = item;
-    UpdatePartialRackLabel(q);
+    for (int p = rackQtrIdx; p >= rack * 4 && !after; --p) after = partialRacks_[static_cast<size_t>(p)];
+    QTreeWidgetItem* item = NewItem(rackItem, after, ItemTag(ItemKind::PartialRack, rackQtrIdx),
+                                    PartialRackIconIndex(model_, rackQtrIdx));
+    partialRacks_[static_cast<size_t>(rackQtrIdx)] = item;
+    UpdatePartialRackLabel(rackQtrIdx);
     UpdateRackLabel(rack);
     QTreeWidgetItem* last = nullptr;
-    for (int m = FirstSlotOfPartialRack(q); m <= LastSlotOfPartialRack(model_, q); ++m) {
+    for (int m = FirstSlotOfPartialRack(rackQtrIdx); m <= LastSlotOfPartialRack(model_, rackQtrIdx); ++m) {
         last = NewItem(item, last, ItemTag(ItemKind::ModuleSlot, m), kIconDiscreteSlot);
         modules_[static_cast<size_t>(m)] = last;
         UpdateModuleLabel(m);
@@ -205,14 +205,14 @@ void CIoView::DeleteRackItem(int rack) {
     DeleteItem(racks_[static_cast<size_t>(rack)]);
 }
 
-void CIoView::DeletePartialRackItem(int q) {
+void CIoView::DeletePartialRackItem(int rackQtrIdx) {
     Q_EMIT Changed();
-    DeleteItem(partialRacks_[static_cast<size_t>(q)]);
+    DeleteItem(partialRacks_[static_cast<size_t>(rackQtrIdx)]);
 }
 
-void CIoView::DeleteModuleItem(int m) {
+void CIoView::DeleteModuleItem(int btModIdx) {
     Q_EMIT Changed();
-    DeleteItem(modules_[static_cast<size_t>(m)]);
+    DeleteItem(modules_[static_cast<size_t>(btModIdx)]);
 }
 
 QTreeWidgetItem* CIoView::LabelItemAt(const QPoint& pos) const {

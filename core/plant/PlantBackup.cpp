@@ -110,6 +110,7 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
             backup.Differences = static_cast<int>(DiffConfigs(reader.File(), reader.Module()).size());
         // The previous version is safe in the history before the new one replaces it.
         const std::string relFolder = std::string(kHistoryFolder) + "/" + module.Name;
+        // NOLINTNEXTLINE(readability-suspicious-call-argument): the history folder is a name inside dir
         const std::string folder = PathInFolder(dir, relFolder);
         std::error_code ec;
         std::filesystem::create_directories(FsPath(folder), ec);

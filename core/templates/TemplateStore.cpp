@@ -22,7 +22,7 @@ MsgAnswer CheckAllTemplates(const RioModel& model, Host& host, const std::string
         const BtModRec& rec = model.BtMod(i);
         if (!rec.IsDefined()) continue;
         const std::string type = TypeOfModule(rec);
-        if (loaded.count(type) != 0 && (i != last || held == type)) continue;
+        if (loaded.contains(type) && (i != last || held == type)) continue;
         for (;;) {
             const ErrorText message = LoadTemplate(templatesDir, type, curTpl);
             held.reset();

@@ -122,7 +122,7 @@ TEST_P(AddPartialRackProposal, ProposesTheFirstFreeQuarterWithTheRackFixed) {
     for (auto [qs, qe] : GetParam().quarters) Rack(7, qs, qe, false);
     Select(ItemKind::Rack, 7);
     Watch();
-    host.ExpectDialog([this](DialogState& state) {
+    host.ExpectDialog([](DialogState& state) {  // GetParam is static
         auto& dlg = dynamic_cast<CAddRackDlg&>(state);
         EXPECT_EQ(7, dlg.Rack());
         EXPECT_EQ(GetParam().proposed, dlg.StartQtr());

@@ -95,7 +95,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
             "--log",           "--status",    "--wrong-len",     "--no-answer",   "--split",
             "--close-on",      "--reset-on",  "--split-delay",   "--close-after", "--heard-config",
             "--stored-config", "--templates", "--random-faults", "--plant"};
-        if (kValueOptions.count(opt) == 0) {
+        if (!kValueOptions.contains(opt)) {
             error = "unknown option '" + opt + "'";
             return false;
         }
