@@ -31,7 +31,7 @@ void CallOnStopRequest(void (*stop)()) {
     action.sa_handler = OnStopSignal;
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    (void)std::signal(SIGPIPE, SIG_IGN);  // cannot fail for a valid signal and handler
 }
 
 }  // namespace velt

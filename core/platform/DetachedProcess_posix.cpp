@@ -1,16 +1,15 @@
 #include "platform/DetachedProcess.h"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigset_t is POSIX, <csignal> need not declare it
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>  // environ
 
 #include <cerrno>
 #include <filesystem>
 #include <future>
 #include <system_error>
 #include <thread>
-
-extern char** environ;
 
 namespace velt {
 namespace {

@@ -10,7 +10,11 @@ namespace {
 std::string FillV(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
+    // The formats are table texts picked at run time, each with the one conversion its caller fills.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::string out = FormatV(fmt, args);
+#pragma GCC diagnostic pop
     va_end(args);
     return out;
 }
