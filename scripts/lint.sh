@@ -31,11 +31,11 @@ fi
 echo "== cppcheck ($dir)"
 # The project file gives each file its own defines and include paths; the build dir keeps results of
 # unchanged files between runs. Wrong findings are marked inline with cppcheck-suppress and a reason.
+# cppcheck names the project's files relative to the folder it runs in, so the filters are relative.
 mkdir -p "$dir/cppcheck"
 cppcheck --project="$dir/compile_commands.json" --cppcheck-build-dir="$dir/cppcheck" -j "$jobs" \
-  --file-filter="$root/app/*" --file-filter="$root/cli/*" --file-filter="$root/core/*" \
-  --file-filter="$root/monitors/*" --file-filter="$root/tools/*" --file-filter="$root/tests/*" \
-  --file-filter="$root/bench/*" \
+  --file-filter='app/*' --file-filter='cli/*' --file-filter='core/*' --file-filter='monitors/*' \
+  --file-filter='tools/*' --file-filter='tests/*' --file-filter='bench/*' \
   --enable=warning,style,performance,portability --library=qt --inline-suppr --quiet \
   --error-exitcode=1 --template='{file}:{line}:{column}: {severity}: {message} [{id}]'
 echo "== lint: no findings"
