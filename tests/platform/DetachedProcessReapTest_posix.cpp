@@ -1,6 +1,5 @@
 // How a started program is waited for on POSIX, where an ended child stays a zombie until it is.
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>

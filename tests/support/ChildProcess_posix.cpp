@@ -1,6 +1,6 @@
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, <csignal> need not declare it
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -13,8 +13,6 @@
 
 #include "support/ChildProcess.h"
 #include "support/RunProcess.h"
-
-extern char** environ;
 
 namespace velt::test {
 
@@ -144,7 +142,7 @@ ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::stri
     if (pid == 0) {
         close(pipeFds[0]);
         // Without this the write past the limit would kill the child instead of failing.
-        signal(SIGXFSZ, SIG_IGN);
+        (void)signal(SIGXFSZ, SIG_IGN);
         const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
         if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
         const std::string report = work();
