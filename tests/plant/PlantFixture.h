@@ -85,7 +85,7 @@ class PlantFixture : public ::testing::Test {
 
     // A short response budget: a silent module costs a second, not three, and a module that answers
     // still makes it on a loaded machine or in a sanitizer build.
-    PlantOptions Options(int jobs) {
+    static PlantOptions Options(int jobs) {
         PlantOptions o;
         o.TemplatesDir = std::string(VELT_SOURCE_DIR) + "/Templates";
         o.Jobs = jobs;
@@ -97,6 +97,7 @@ class PlantFixture : public ::testing::Test {
     std::vector<std::string> Commands(size_t i) {
         auto recorded = threads[i]->With([](sim::ModuleSim& s) { return s.Recorded; });
         std::vector<std::string> commands;
+        commands.reserve(recorded.size());
         for (const auto& r : recorded)
             commands.push_back(sim::CommandName(GetLe16(r, kZmrCmdOffset).value_or(0)));
         return commands;

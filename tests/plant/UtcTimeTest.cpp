@@ -13,8 +13,8 @@ TEST(UtcTime, StampsOfKnownMoments) {
     using namespace std::chrono;
     const struct {
         system_clock::time_point Time;
-        const char* Stamp;
-        const char* Text;
+        const char* Stamp = "";
+        const char* Text = "";
     } cases[] = {
         {system_clock::time_point{}, "19700101T000000Z", "1970-01-01 00:00:00 UTC"},
         {sys_days{year{2024} / February / 29} + hours{23} + minutes{59} + seconds{59}, "20240229T235959Z",

@@ -62,6 +62,7 @@ bool ChildProcess::Start(const std::string& program, const std::vector<std::stri
     argvStore.push_back(program);
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
+    argv.reserve(argvStore.size() + 1);
     for (auto& a : argvStore) argv.push_back(a.data());
     argv.push_back(nullptr);
 
@@ -86,6 +87,7 @@ bool ChildProcess::Read(std::chrono::milliseconds limit, std::string& out, std::
     std::string* sinks[2] = {&out, &err};
     for (size_t i = 0; i < 2; ++i) {
         if (fds[i] < 0 || (polled[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) continue;
+        // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what the read wrote is used
         std::array<char, 4096> buf;
         const ssize_t n = read(fds[i], buf.data(), buf.size());
         if (n > 0) {

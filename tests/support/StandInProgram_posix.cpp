@@ -6,7 +6,7 @@ namespace velt::test {
 
 // A shell script: "$0" is the path it was started by.
 std::string WriteStandInProgram(const std::filesystem::path& dir, const std::string& name) {
-    const std::string path = (dir / name).string();
+    std::string path = (dir / name).string();
     WriteWholeFile(
         path,
         "#!/bin/sh\n"

@@ -170,7 +170,7 @@ bool ParseSimCommandLine(const std::vector<std::string>& args, SimCommandLine& o
         static const std::set<std::string> kWithPlant = {"--plant",     "--port", "--log",
                                                          "--templates", "-h",     "--help"};
         for (const std::string& opt : given) {
-            if (kWithPlant.count(opt) != 0) continue;
+            if (kWithPlant.contains(opt)) continue;
             error = "option '" + opt +
                     "' cannot be used with --plant (the inventory's sim: tags choose each module's faults)";
             return false;
