@@ -36,6 +36,6 @@ mkdir -p "$dir/cppcheck"
 cppcheck --project="$dir/compile_commands.json" --cppcheck-build-dir="$dir/cppcheck" -j "$jobs" \
   --file-filter='app/*' --file-filter='cli/*' --file-filter='core/*' --file-filter='monitors/*' \
   --file-filter='tools/*' --file-filter='tests/*' --file-filter='bench/*' \
-  --enable=warning,style,performance,portability --library=qt --inline-suppr --quiet \
+  --enable=warning,style,performance,portability --library=qt --library=googletest --inline-suppr --quiet \
   --error-exitcode=1 --template='{file}:{line}:{column}: {severity}: {message} [{id}]'
 echo "== lint: no findings"
