@@ -8,7 +8,7 @@ namespace velt::cli {
 // report FILE -o OUT: File > "Export Report...", the HTML I/O list of FILE.
 int RunReport(CliContext& ctx) {
     return RunWriteCommand(
-        ctx, [&ctx](OpenedConfig& doc, CliHost&, const std::string& file, const std::string& out) {
+        ctx, [&ctx](const OpenedConfig& doc, CliHost&, const std::string& file, const std::string& out) {
             return Written(ctx, ExportIoReport(out, *doc.Model, FileNamePartOf(file)));
         });
 }

@@ -78,10 +78,10 @@ int RunWriteCommand(CliContext& ctx,
 }
 
 int RunEditCommand(CliContext& ctx, const std::function<bool(RioModel&, CliHost&)>& edit) {
-    return RunWriteCommand(
-        ctx, [&ctx, &edit](OpenedConfig& doc, CliHost& host, const std::string&, const std::string& out) {
-            return edit(*doc.Model, host) && SaveConfigAs(ctx, out, *doc.Model);
-        });
+    return RunWriteCommand(ctx, [&ctx, &edit](const OpenedConfig& doc, CliHost& host, const std::string&,
+                                              const std::string& out) {
+        return edit(*doc.Model, host) && SaveConfigAs(ctx, out, *doc.Model);
+    });
 }
 
 int RunReadCommand(CliContext& ctx, const std::function<int(OpenedConfig&)>& use) {

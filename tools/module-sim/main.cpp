@@ -72,7 +72,7 @@ int ServePlant(const velt::sim::SimCommandLine& cl, const std::string& templates
     SimServer server;
     server.SetLog(log);
     std::string lines;
-    for (auto& m : modules) {
+    for (const auto& m : modules) {
         const std::string address = velt::FormatIpv4(m.Address) + ":" + std::to_string(m.Port);
         if (m.Refuse) {
             lines += velt::VisibleText(m.Name) + " refuses connections on " + address + "\n";
