@@ -6,6 +6,7 @@
 
 namespace {
 
+// cppcheck-suppress constParameterCallback ; the benchmark library passes a non-const State
 void BM_ResetConfig(benchmark::State& state) {
     velt::RioModel model;
     for (auto _ : state) {

@@ -19,6 +19,7 @@ std::unique_ptr<velt::RioModel> MappedLargest() {
     return model;
 }
 
+// cppcheck-suppress constParameterCallback ; the benchmark library passes a non-const State
 void BM_BuildBlockMapLargest(benchmark::State& state) {
     const auto model = MappedLargest();
     for (auto _ : state) {
@@ -40,6 +41,7 @@ void BM_HistoryRecordLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryRecordLargest)->Unit(benchmark::kMicrosecond);
 
+// cppcheck-suppress constParameterCallback ; the benchmark library passes a non-const State
 void BM_UndoRedoLargest(benchmark::State& state) {
     const auto model = MappedLargest();
     velt::ConfigHistory history(*model);
@@ -53,6 +55,7 @@ void BM_UndoRedoLargest(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoLargest)->Unit(benchmark::kMicrosecond);
 
 // Everything differs: the largest configuration against an empty one.
+// cppcheck-suppress constParameterCallback ; the benchmark library passes a non-const State
 void BM_DiffConfigsLargest(benchmark::State& state) {
     const auto model = MappedLargest();
     const auto empty = std::make_unique<velt::RioModel>();
@@ -60,6 +63,7 @@ void BM_DiffConfigsLargest(benchmark::State& state) {
 }
 BENCHMARK(BM_DiffConfigsLargest)->Unit(benchmark::kMicrosecond);
 
+// cppcheck-suppress constParameterCallback ; the benchmark library passes a non-const State
 void BM_IoReportLargest(benchmark::State& state) {
     const auto model = MappedLargest();
     for (auto _ : state) benchmark::DoNotOptimize(velt::IoReportHtml(*model, "largest"));

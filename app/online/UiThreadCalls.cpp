@@ -9,6 +9,7 @@ UiThreadCalls::UiThreadCalls(QObject* parent) : QObject(parent) {
 void UiThreadCalls::Queue(Pending pending) {
     {
         std::lock_guard lock(mutex_);
+        // cppcheck-suppress danglingLifetime ; Run waits until the UI thread has set its done flag
         pending_.push_back(std::move(pending));
     }
     Q_EMIT CallsWaiting();

@@ -9,7 +9,9 @@ namespace {
 
 // A BT map entry waiting for its place, with the words it needs.
 struct BtPlaceItem {
+    // cppcheck-suppress unusedStructMember ; read where the list is placed, through items[k]
     MapEntry* Entry;
+    // cppcheck-suppress unusedStructMember ; read where the list is placed, through items[k]
     uint8_t Words;
 };
 

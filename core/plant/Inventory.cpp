@@ -170,6 +170,7 @@ class InventoryParser {
     }
 
     struct Seen {
+        // cppcheck-suppress unusedStructMember ; read through the map iterator for the duplicate message
         std::string Name;
         int Line = 0;
     };

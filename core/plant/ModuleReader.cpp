@@ -38,7 +38,9 @@ class PlantHost : public Host {
     }
 
     struct Message {
+        // cppcheck-suppress unusedStructMember ; read through the optional First()
         std::string Caption;
+        // cppcheck-suppress unusedStructMember ; read through the optional First()
         std::string Text;
     };
     [[nodiscard]] const std::optional<Message>& First() const { return first_; }

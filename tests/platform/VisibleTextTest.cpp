@@ -7,7 +7,9 @@ namespace {
 
 TEST(VisibleText, ControlCharactersAreEscapedEverythingElseKept) {
     struct Case {
+        // cppcheck-suppress unusedStructMember ; read by the loop over the cases
         std::string in;
+        // cppcheck-suppress unusedStructMember ; read by the loop over the cases
         std::string out;
     };
     const Case cases[] = {

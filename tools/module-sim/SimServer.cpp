@@ -100,6 +100,7 @@ void SimServer::Run() {
         const int rc = WaitForSockets(waits, -1);
         if (rc < 0 || waits.back().Seen != 0 || Stopping()) break;
         for (size_t i = 0; i < modules_.size(); ++i)
+            // cppcheck-suppress shadowVariable ; a call with a dereferenced argument, read as a declaration
             if (waits[i].Seen != 0) AcceptAll(*modules_[i]);
         JoinEnded();
     }
