@@ -10,11 +10,11 @@ int ParseCommandArgs(CliContext& ctx, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions, size_t maxWords, CommandArgs& args) {
     for (size_t i = 0; i < ctx.Args.size(); ++i) {
         const std::string& a = ctx.Args[i];
-        if (valueOptions.count(a) != 0) {
+        if (valueOptions.contains(a)) {
             if (i + 1 >= ctx.Args.size()) return UsageError(ctx, "option '" + a + "' needs a value");
             if (args.Has(a)) return UsageError(ctx, "option '" + a + "' given twice");
             args.Values[a] = ctx.Args[++i];
-        } else if (flagOptions.count(a) != 0) {
+        } else if (flagOptions.contains(a)) {
             if (args.Has(a)) return UsageError(ctx, "option '" + a + "' given twice");
             args.Flags.insert(a);
         } else if (a.starts_with("-") && a != "-") {

@@ -67,7 +67,7 @@ TEST_F(CommandRoutingTest, EachModelCommandRunsItsCoreOperation) {
     const auto yes = QMessageBox::Yes;
     // What Auto Map makes of the plant with every entry unmapped: the first free place for each.
     RioCfg firstFit{};
-    const auto firstFitKept = [&firstFit](RioModel& m) {
+    const auto firstFitKept = [&firstFit](const RioModel& m) {
         firstFit = m.Cfg;
         return !FindUnmapped(m).has_value();
     };

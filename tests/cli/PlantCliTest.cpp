@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -26,7 +25,7 @@ class PlantCliThreads : public test::PlantFixture {
         std::string Err;
     };
 
-    Run Veltcfg(std::vector<std::string> args) {
+    static Run Veltcfg(std::vector<std::string> args) {
         args.insert(args.begin(), {"--templates", std::string(VELT_SOURCE_DIR) + "/Templates"});
         std::ostringstream out;
         std::ostringstream err;
@@ -159,7 +158,8 @@ TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
     // One job: SILENT starts after A has finished. The handler is in place before any module starts.
     std::thread veltcfg([&] { run = Veltcfg({"plant", "check", inventoryPath, "--jobs", "1"}); });
     watch.WaitFor("Identify");
-    raise(SIGINT);
+    EXPECT_EQ(0, std::raise(SIGINT));
+    // cppcheck-suppress unreachableCode ; raise returns once the handler has run
     veltcfg.join();
     EXPECT_EQ(2, run.Exit);
     EXPECT_EQ("A       " + Address(0) + "  same\n" + "SILENT  " + Address(1) +

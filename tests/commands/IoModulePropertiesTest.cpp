@@ -138,7 +138,8 @@ TEST_F(IoModuleProperties, ChangedLengthsUnmapTheirEntriesWithTheOldLength) {
         for (size_t w = 0; w < 12; ++w) {
             EXPECT_EQ(c.btwKept ? before.ClxInpUse[kBlockWords + w] : 0, model.ClxInpUse[kBlockWords + w])
                 << c.what << " BTW word " << w;
-            EXPECT_EQ(c.btrKept ? btrBefore[2 * kBlockWords + w] : 0, btrUse[2 * kBlockWords + w])
+            EXPECT_EQ(c.btrKept ? btrBefore[2 * size_t{kBlockWords} + w] : 0,
+                      btrUse[2 * size_t{kBlockWords} + w])
                 << c.what << " BTR word " << w;
         }
         EXPECT_FALSE(CheckEditedModel(model)) << c.what;

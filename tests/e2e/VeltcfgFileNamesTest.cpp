@@ -15,8 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kSmall = std::string(VELT_SOURCE_DIR) + "/examples/small-plant.VeltAbRioAdpt";
-const std::string kUnmapped = std::string(VELT_TEST_DATA_DIR) + "/e2e/small-unmapped.VeltAbRioAdpt";
+constexpr const char* kSmall = VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt";
+constexpr const char* kUnmapped = VELT_TEST_DATA_DIR "/e2e/small-unmapped.VeltAbRioAdpt";
 
 class VeltcfgFileNames : public ::testing::Test {
   protected:

@@ -95,7 +95,7 @@ class PlantFixture : public ::testing::Test {
 
     // The commands that reached module i, by name, in order.
     std::vector<std::string> Commands(size_t i) {
-        auto recorded = threads[i]->With([](sim::ModuleSim& s) { return s.Recorded; });
+        auto recorded = threads[i]->With([](const sim::ModuleSim& s) { return s.Recorded; });
         std::vector<std::string> commands;
         commands.reserve(recorded.size());
         for (const auto& r : recorded)
