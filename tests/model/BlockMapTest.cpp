@@ -25,6 +25,7 @@ struct WordCase {
 // A map not built yet (a view's before its first build) has no owner for any word, and no tags.
 // Made in memory full of other bytes, as a view's member would be, so that nothing is free by chance.
 TEST(BlockMapTest, UnbuiltMapHasEveryWordFree) {
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): filled with non-zero bytes next, on purpose
     alignas(BlockMap) std::array<unsigned char, sizeof(BlockMap)> raw;
     raw.fill(0x55);
     const BlockMap* map = new (raw.data()) BlockMap;

@@ -83,7 +83,7 @@ TEST_F(ImageFuzz, RandomBytes) {
     const unsigned seed = 7001;
     std::mt19937 rng(seed);
     for (int n = 0; n < 300; ++n) {
-        RioCfg image;
+        RioCfg image;  // NOLINT(cppcoreguidelines-pro-type-member-init): every byte is set next
         for (uint8_t& b : ImageBytes(image)) b = static_cast<uint8_t>(rng());
         Feed(image, rng, "seed " + std::to_string(seed) + " image " + std::to_string(n));
     }
@@ -99,13 +99,13 @@ TEST_F(ImageFuzz, StructuredRandomImages) {
         RioCfg image = blank.Cfg;
         const unsigned sparsity = 2 + static_cast<unsigned>(rng() % 300);  // a few images dense, most sparse
         auto chance = [&] { return rng() % sparsity == 0; };
-        auto rare = [&] { return rng() % (sparsity * 10) == 0; };
+        auto rare = [&] { return rng() % (sparsity * 10UL) == 0; };
         std::array<uint8_t, kRackCount> groups{};  // groups of the well-formed partial racks laid out
         for (int r = 0; r < kRackCount; ++r) {
             if (rng() % 4 != 0) continue;
             const int qs = static_cast<int>(rng() % 4);
             const int qe = qs + static_cast<int>(rng() % static_cast<unsigned>(4 - qs));
-            image.RackTbl[static_cast<size_t>(r * 4 + qs)] =
+            image.RackTbl[static_cast<size_t>(r) * 4 + static_cast<size_t>(qs)] =
                 static_cast<uint8_t>(0x80 | (rng() % 2 == 0 ? 0x40 : 0) | qe);
             groups[static_cast<size_t>(r)] = QuarterMask(qs, qe);
         }

@@ -145,7 +145,7 @@ class SimPlantProcessThreads : public ::testing::Test {
         test::ClosedPort free;
         port = free.Port();
     }
-    std::string Address(unsigned host) { return FormatIpv4(base + host) + ":" + std::to_string(port); }
+    std::string Address(unsigned host) const { return FormatIpv4(base + host) + ":" + std::to_string(port); }
 
     test::TempDir dir;
     uint32_t base = 0;

@@ -12,7 +12,6 @@
 namespace velt {
 namespace {
 
-using test::ProcessIsGone;
 using test::ReadLines;
 using test::TempDir;
 

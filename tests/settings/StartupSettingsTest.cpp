@@ -9,11 +9,15 @@ namespace {
 
 // The folder of the program as each system writes it; names in it are joined with the system's
 // separator ("\\" on Windows).
-const std::string kProgramDir = test::IsWindows() ? "C:\\Program Files\\Velt" : "/opt/velt";
-const std::string kSep = test::IsWindows() ? "\\" : "/";
+std::string ProgramDir() {
+    return test::IsWindows() ? "C:\\Program Files\\Velt" : "/opt/velt";
+}
+std::string Sep() {
+    return test::IsWindows() ? "\\" : "/";
+}
 
 TEST(StartupSettingsDefaults, FirstStart) {
-    const StartupSettings s = DefaultStartupSettings(kProgramDir);
+    const StartupSettings s = DefaultStartupSettings(ProgramDir());
     EXPECT_EQ(20, s.WinMinX);
     EXPECT_EQ(20, s.WinMinY);
     EXPECT_EQ(480, s.WinMaxX);
@@ -22,15 +26,15 @@ TEST(StartupSettingsDefaults, FirstStart) {
     EXPECT_EQ("NoName", s.ConnectedModuleName);
     EXPECT_TRUE(s.Velt2Module);
     EXPECT_EQ("", s.FilePath);
-    EXPECT_EQ(kProgramDir + kSep + "VeltAbRioAdptAlias.csv", s.ExportFile);
-    EXPECT_EQ(kProgramDir + kSep + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
-    EXPECT_EQ(kProgramDir + kSep + "Templates", s.TemplatesDir);
+    EXPECT_EQ(ProgramDir() + Sep() + "VeltAbRioAdptAlias.csv", s.ExportFile);
+    EXPECT_EQ(ProgramDir() + Sep() + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(ProgramDir() + Sep() + "Templates", s.TemplatesDir);
 }
 
 TEST(StartupSettingsDefaults, StoredExportNameIsKeptUnlessEmpty) {
-    EXPECT_EQ(kProgramDir + kSep + "VeltAbRioAdptAlias.csv",
-              ExportFileOrDefault("", kProgramDir, kDefaultAliasFileName));
-    EXPECT_EQ("/gone/old.csv", ExportFileOrDefault("/gone/old.csv", kProgramDir, kDefaultAliasFileName));
+    EXPECT_EQ(ProgramDir() + Sep() + "VeltAbRioAdptAlias.csv",
+              ExportFileOrDefault("", ProgramDir(), kDefaultAliasFileName));
+    EXPECT_EQ("/gone/old.csv", ExportFileOrDefault("/gone/old.csv", ProgramDir(), kDefaultAliasFileName));
 }
 
 TEST(StartupSettingsStored, StoredValuesOverDefaultsAndTextsCutToTheirWidths) {
@@ -41,14 +45,14 @@ TEST(StartupSettingsStored, StoredValuesOverDefaultsAndTextsCutToTheirWidths) {
     stored.ExportFile = std::string(300, 'e');
     stored.ScanExportFile = "";
     stored.FilePath = std::string(250, 'f');
-    const StartupSettings s = SettingsAtStartup(kProgramDir, stored);
+    const StartupSettings s = SettingsAtStartup(ProgramDir(), stored);
     EXPECT_EQ(-5, s.WinMinX);
     EXPECT_EQ(20, s.WinMinY);
     EXPECT_EQ(480, s.WinMaxX);
     EXPECT_EQ(900, s.WinMaxY);
     EXPECT_EQ(0xC0A80001u, s.VeltIp);
     EXPECT_EQ(std::string(255, 'e'), s.ExportFile);
-    EXPECT_EQ(kProgramDir + kSep + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
+    EXPECT_EQ(ProgramDir() + Sep() + "ExportedVeltAbRioScan.VeltAbRioScan", s.ScanExportFile);
     EXPECT_EQ(std::string(203, 'f'), s.FilePath);
     EXPECT_EQ("NoName", s.ConnectedModuleName);
 
