@@ -39,7 +39,7 @@ namespace {
 bool Save(const QPixmap& picture, const QString& dir, const QString& name) {
     const QString path = QDir(dir).filePath(name);
     if (!picture.save(path)) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        (void)std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
     }
     std::printf("%s\n", qPrintable(path));
@@ -86,7 +86,7 @@ class Run {
         app_.InitInstance(false);
         if (config) {
             opened_ = app_.Document()->State().OpenFile(config);
-            if (!opened_) std::fprintf(stderr, "cannot open %s\n", config);
+            if (!opened_) (void)std::fprintf(stderr, "cannot open %s\n", config);
             ExpandSome(Frame().View());
         }
         Frame().show();
@@ -235,7 +235,7 @@ int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApp(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: velt-app-shots OUTDIR [CONFIG]\n");
+        (void)std::fprintf(stderr, "usage: velt-app-shots OUTDIR [CONFIG]\n");
         return 2;
     }
     const QString outDir = QString::fromLocal8Bit(argv[1]);
@@ -253,7 +253,7 @@ int main(int argc, char* argv[]) {
     if (argc > 2) {
         const std::string config = argv[2];
         if (!app.Document()->State().OpenFile(config)) {
-            std::fprintf(stderr, "cannot open %s\n", argv[2]);
+            (void)std::fprintf(stderr, "cannot open %s\n", argv[2]);
             return 1;
         }
         ExpandSome(frame.View());

@@ -23,10 +23,14 @@
 namespace velt::apptest {
 namespace {
 
-const QStringList kNumbers = {QStringLiteral("WinMinX"), QStringLiteral("WinMinY"), QStringLiteral("WinMaxX"),
-                              QStringLiteral("WinMaxY"), QStringLiteral("VeltIp")};
-const QStringList kTexts = {QStringLiteral("ExportFile"), QStringLiteral("ScanExportFile"),
-                            QStringLiteral("FilePath")};
+// Made on use, not before main, where a failed allocation could not be caught.
+QStringList Numbers() {
+    return {QStringLiteral("WinMinX"), QStringLiteral("WinMinY"), QStringLiteral("WinMaxX"),
+            QStringLiteral("WinMaxY"), QStringLiteral("VeltIp")};
+}
+QStringList Texts() {
+    return {QStringLiteral("ExportFile"), QStringLiteral("ScanExportFile"), QStringLiteral("FilePath")};
+}
 
 class UserSettingsStore : public ::testing::Test {
   protected:
@@ -45,13 +49,13 @@ class UserSettingsStore : public ::testing::Test {
         store.beginGroup(QStringLiteral("Settings"));
         QStringList names = store.childKeys();
         names.sort();
-        QStringList wanted = kNumbers + kTexts;
+        QStringList wanted = Numbers() + Texts();
         wanted.sort();
         EXPECT_EQ(wanted, names);
         if (const auto numberType = StoredNumberType()) {
-            for (const QString& n : kNumbers)
+            for (const QString& n : Numbers())
                 EXPECT_EQ(*numberType, store.value(n).typeId()) << n.toStdString();
-            for (const QString& n : kTexts)
+            for (const QString& n : Texts())
                 EXPECT_EQ(QMetaType::QString, store.value(n).typeId()) << n.toStdString();
         }
         store.endGroup();
