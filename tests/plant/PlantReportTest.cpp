@@ -21,7 +21,7 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
 
 class PlantReportThreads : public test::PlantFixture {
   protected:
-    PlantOptions At(system_clock::time_point time) {
+    static PlantOptions At(system_clock::time_point time) {
         PlantOptions options = Options(3);
         options.Clock = [time] { return time; };
         return options;
