@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/Utf8Sequence.h"
+
 namespace velt {
 namespace {
 
@@ -16,37 +18,9 @@ char32_t DecodeAt(std::string_view text, size_t& pos, bool& valid) {
         ++pos;
         return lead;
     }
-    size_t length = 0;
     char32_t cp = 0;
-    char32_t min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        cp = lead & 0x1Fu;
-        min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        cp = lead & 0x0Fu;
-        min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        cp = lead & 0x07u;
-        min = 0x10000;
-    }
-    if (length == 0 || text.size() - pos < length) {
-        valid = false;
-        ++pos;
-        return kReplacement;
-    }
-    for (size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<unsigned char>(text[pos + i]);
-        if ((c & 0xC0) != 0x80) {
-            valid = false;
-            ++pos;
-            return kReplacement;
-        }
-        cp = (cp << 6) | (c & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+    const size_t length = Utf8Sequence(text.substr(pos), cp);
+    if (length == 0) {
         valid = false;
         ++pos;
         return kReplacement;

@@ -3,15 +3,17 @@
 #include <algorithm>
 
 #include "platform/AppendFile.h"
-#include "platform/SystemText_win.h"
+#include "platform/WinApi_win.h"
 
 namespace velt {
 
 ErrorText AppendToFile(const std::string& path, std::string_view bytes) {
     // FILE_APPEND_DATA alone: every write goes to the end of the file, as O_APPEND does.
-    const HANDLE h = CreateFileW(WideText(path).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                 nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return "cannot open '" + path + "': " + SystemErrorText(GetLastError());
+    const auto wide = win::Wide(path);
+    const HANDLE h = wide ? CreateFileW(wide->c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)
+                          : INVALID_HANDLE_VALUE;
+    if (h == INVALID_HANDLE_VALUE) return "cannot open '" + path + "': " + win::SystemMessage(GetLastError());
     size_t done = 0;
     while (done < bytes.size()) {
         DWORD written = 0;
@@ -19,7 +21,7 @@ ErrorText AppendToFile(const std::string& path, std::string_view bytes) {
         if (!WriteFile(h, bytes.data() + done, chunk, &written, nullptr)) {
             const DWORD err = GetLastError();
             CloseHandle(h);
-            return "cannot write '" + path + "': " + SystemErrorText(err);
+            return "cannot write '" + path + "': " + win::SystemMessage(err);
         }
         done += written;
     }

@@ -3,52 +3,27 @@
 #include <array>
 #include <vector>
 
+#include "platform/DetachedProcess.h"
 #include "platform/RunProgram.h"
-#include "platform/SystemText_win.h"
+#include "platform/WinApi_win.h"
 
 namespace velt {
-namespace {
-
-// One argument as the C runtime of the started program splits it again: quoted when it holds blanks
-// or quotes, backslashes doubled where they precede a quote.
-std::wstring QuotedArgument(const std::wstring& arg) {
-    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) return arg;
-    std::wstring out = L"\"";
-    size_t backslashes = 0;
-    for (const wchar_t c : arg) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        if (c == L'"') {
-            out.append(backslashes * 2 + 1, L'\\');
-        } else {
-            out.append(backslashes, L'\\');
-        }
-        backslashes = 0;
-        out += c;
-    }
-    out.append(backslashes * 2, L'\\');
-    out += L'"';
-    return out;
-}
-
-}  // namespace
 
 ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome) {
     outcome = {};
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
-    std::wstring commandLine;
-    for (const auto& a : args) {
-        if (!commandLine.empty()) commandLine += L' ';
-        commandLine += QuotedArgument(WideText(a));
-    }
+    // Each argument quoted as the started program's C runtime splits the line again.
+    const auto line = WindowsCommandLine(args);
+    if (!line) return failed + "its name or arguments cannot be passed on a command line";
+    auto wideLine = win::Wide(*line);
+    if (!wideLine) return failed + win::SystemMessage(GetLastError());
+    std::wstring& commandLine = *wideLine;
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
     HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return failed + SystemErrorText(GetLastError());
+    if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return failed + win::SystemMessage(GetLastError());
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
     const HANDLE nul = CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                                    OPEN_EXISTING, 0, nullptr);
@@ -82,7 +57,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!started) {
         CloseHandle(readEnd);
-        return failed + SystemErrorText(startError);
+        return failed + win::SystemMessage(startError);
     }
     CloseHandle(process.hThread);
 
