@@ -29,13 +29,19 @@ if [[ -n "${tidy_failed:-}" ]]; then
 fi
 
 echo "== cppcheck ($dir)"
-# The project file gives each file its own defines and include paths; the build dir keeps results of
-# unchanged files between runs. Wrong findings are marked inline with cppcheck-suppress and a reason.
-# cppcheck names the project's files relative to the folder it runs in, so the filters are relative.
-mkdir -p "$dir/cppcheck"
-cppcheck --project="$dir/compile_commands.json" --cppcheck-build-dir="$dir/cppcheck" -j "$jobs" \
+# The project file gives each file its own defines and include paths. Wrong findings are marked inline
+# with cppcheck-suppress and a reason. cppcheck names the project's files relative to the folder it runs
+# in, so the filters are relative. No results are kept between runs: cppcheck's build folder does not
+# notice a change of the libraries below, and a whole run takes well under a minute.
+# scripts/cppcheck/googletest.cfg comes before cppcheck's own googletest library so that its test macros
+# win (see that file).
+# Left out: useStlAlgorithm. It asks for std::accumulate, std::transform and the like in place of every
+# loop that builds a text or a list; the loops say the same thing as plainly, and any faults are the
+# same either way.
+cppcheck --project="$dir/compile_commands.json" -j "$jobs" \
   --file-filter='app/*' --file-filter='cli/*' --file-filter='core/*' --file-filter='monitors/*' \
   --file-filter='tools/*' --file-filter='tests/*' --file-filter='bench/*' \
-  --enable=warning,style,performance,portability --library=qt --library=googletest --inline-suppr --quiet \
+  --enable=warning,style,performance,portability --suppress=useStlAlgorithm \
+  --library=qt --library=scripts/cppcheck/googletest.cfg --library=googletest --inline-suppr --quiet \
   --error-exitcode=1 --template='{file}:{line}:{column}: {severity}: {message} [{id}]'
 echo "== lint: no findings"
