@@ -24,7 +24,9 @@ struct Entry {
 constexpr Entry Sep{0, nullptr, nullptr, nullptr, nullptr};
 
 struct MenuData {
+    // cppcheck-suppress unusedStructMember ; read where the tests walk Menus()
     const char* Title;
+    // cppcheck-suppress unusedStructMember ; read where the tests walk Menus()
     std::vector<Entry> Entries;
 };
 

@@ -132,8 +132,11 @@ TEST_F(OnlineCli, AutoconfigureWritesTheModuleAndSavesTheConfiguration) {
 }
 
 struct AliasRun {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::string> options;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     const char* expected;
 };
 
@@ -214,8 +217,11 @@ TEST_F(OnlineCli, ScannerExportFailingPartWayLeavesNoFile) {
 }
 
 struct UsageCase {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::string> args;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     const char* message;
 };
 

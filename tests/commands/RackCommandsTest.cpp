@@ -112,7 +112,9 @@ TEST_F(RackCommands, CancelledDialogChangesNothing) {
 }
 
 struct ProposalCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::pair<int, int>> quarters;  // partial racks already in the rack
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     int proposed;
 };
 

@@ -23,6 +23,7 @@ std::vector<std::string> Lines(const std::vector<ConfigDifference>& differences)
 struct DiffCase {
     const char* Name;
     std::function<void(RioModel&)> EditB;  // applied to a copy of the plant
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::string> Expected;
 };
 

@@ -51,8 +51,11 @@ TEST(CAddRackDlg, DisabledControlsKeepTheCallersChoice) {
 }
 
 struct OkCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     int start;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     int end;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     bool accepted;
 };
 

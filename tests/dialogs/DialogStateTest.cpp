@@ -23,9 +23,13 @@ TEST(CVeltIPState, ShowsTheAddressAndReturnsItMostSignificantOctetFirst) {
 TEST(CVeltIPState, TextFillsTheFieldOrIsRefused) {
     CVeltIP dlg(0x01020304);
     struct Case {
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         const char* text;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         bool taken;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         bool blank;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         uint32_t address;
     };
     for (const auto& c : {Case{"10.1.2.3", true, false, 0x0A010203}, Case{"", true, true, 0},
@@ -75,7 +79,9 @@ TEST(CExpDlgState, DefaultsComeFromTheSettings) {
 TEST(CExpDlgState, FieldsAcceptUpToTheirLimit) {
     CExpDlg dlg("", "NoName");
     struct Case {
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         TextField* field;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         size_t limit;
     };
     for (auto [field, limit] :

@@ -18,6 +18,7 @@ using test::ScriptedHost;
 using test::TempDir;
 
 struct AliasCase {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     bool plant;
     bool velt2;

@@ -72,6 +72,7 @@ TEST_F(ScannerExportTest, CaptureReadsTimesAndConfigurationWordsFromTheModule) {
 }
 
 struct ScanFailure {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     void (*setup)(sim::ModuleSim&, const std::string& templatesDir);
     const char* caption;
@@ -155,8 +156,11 @@ TEST_F(ScannerExportTest, EmptyConfigurationAndBaudTexts) {
               BuildScannerFile(c, ScanSource::Templates));
 
     struct BaudCase {
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         uint32_t baud;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         uint8_t detected;
+        // cppcheck-suppress unusedStructMember ; read in the loop below; cppcheck loses a braced list's type
         const char* line;
     };
     for (const auto& b :

@@ -105,6 +105,7 @@ TEST_P(AutoConfigureBaud, DetectedRateWithoutANameIsStoredAsAuto) {
 INSTANTIATE_TEST_SUITE_P(Detected, AutoConfigureBaud, ::testing::Values(3, 4, 0xC0, 0xFF));
 
 struct SaveAnswer {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     MsgAnswer answer;
     bool saveSucceeds;
@@ -150,6 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, AutoConfigureSaveQuestion,
                          [](const auto& p) { return std::string(p.param.label); });
 
 struct AutoFailure {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     void (*setup)(sim::ModuleSim&);
     const char* caption;

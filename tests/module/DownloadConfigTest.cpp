@@ -49,6 +49,7 @@ TEST_F(DownloadTest, UnmappedEntryIsShownAndNothingAfterTheIdentificationIsSent)
 }
 
 struct StepFailure {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     uint16_t command;
     uint16_t status;
@@ -125,6 +126,7 @@ TEST_F(DownloadTest, ConnectionLostPartWayThroughTheWriteSendsNoEndRioEdits) {
 }
 
 struct IdentifyFailure {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     uint32_t productCode;
     uint16_t identifyStatus;  // 0: answered

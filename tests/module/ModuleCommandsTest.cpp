@@ -159,8 +159,11 @@ TEST_F(SimThreads, ReadRioCfgStoppedPartWayKeepsThePiecesRead) {
 
 struct ImageFault {
     const char* Name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     bool BreakPattern;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     bool BreakSum;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     const char* Expected;
 };
 
@@ -206,7 +209,9 @@ TEST_F(SimThreads, WriteRioCfgStopsAtTheFirstFailedPiece) {
 
 struct IdentityCase {
     const char* Name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     uint32_t Product;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     const char* Expected;  // nullptr: identified
 };
 

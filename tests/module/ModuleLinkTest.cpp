@@ -161,6 +161,7 @@ TEST(ModuleLinkSeqNo, StartsAtAPseudoRandomValue) {
 
 struct StatusCase {
     uint16_t Status;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     const char* Text;
 };
 
@@ -257,6 +258,7 @@ TEST_F(SimThreads, ResetDuringAnExchangeIsAReceiveError) {
 
 struct LenCase {
     uint16_t Len;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::string Expected;  // empty: success
 };
 

@@ -72,7 +72,9 @@ TEST(ModuleSimHandler, RequestsThatAreNoMessageGetNoAnswer) {
 
 struct RefusalCase {
     const char* Name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<uint8_t> Req;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     uint16_t Status;
 };
 

@@ -64,8 +64,10 @@ TEST(ModuleSimProcess, FullImageRoundTripThroughTheExecutable) {
 
 struct FaultCase {
     const char* Name;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::string> Args;
     std::function<ErrorText(ModuleLink&)> Run;  // after a successful Identify, unless Identify is the fault
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::string Expected;
     // Where the case can apply (nothing: everywhere).
     test::SkipReason (*Applies)() = nullptr;

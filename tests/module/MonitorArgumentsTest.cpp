@@ -7,8 +7,11 @@ namespace velt {
 namespace {
 
 struct MonitorCase {
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     MonitorCommand command;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     uint32_t selItem;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     std::vector<std::string> args;
 };
 

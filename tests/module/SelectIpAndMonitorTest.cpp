@@ -70,6 +70,7 @@ TEST_F(SelectModuleIpTest, CancelChangesNothing) {
 }
 
 struct MonitorCase {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     MonitorCommand command;
     uint32_t selItem;

@@ -74,6 +74,7 @@ TEST_F(UploadTest, TakesTheModulesConfigurationAndRebuildsEverything) {
 }
 
 struct UploadFailure {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
     void (*spoil)(RioCfg&);
     const char* caption;
@@ -135,8 +136,11 @@ INSTANTIATE_TEST_SUITE_P(
 // a rack for a kind of partial rack it lacks, a Baud without a name, a name a file line cannot hold.
 // Each uploads, and the file it saves reads back to the same configuration and the same bytes.
 struct SavedUpload {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     void (*spoil)(RioCfg&);
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     void (*expect)(const RioModel&);
 };
 
@@ -212,8 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.label); });
 
 struct TemplateAnswer {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator through param
     const char* label;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     MsgAnswer answer;
+    // cppcheck-suppress unusedStructMember ; read through GetParam(), which cppcheck cannot follow
     bool kept;
 };
 
