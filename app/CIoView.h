@@ -52,7 +52,7 @@ class CIoView : public QTreeWidget, public velt::ModelListener {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, uint32_t tag, int icon);
+    static QTreeWidgetItem* NewItem(QTreeWidgetItem* parent, QTreeWidgetItem* after, uint32_t tag, int icon);
     static void SetIcon(QTreeWidgetItem* item, int icon);
     void Select(QTreeWidgetItem* item);
     void DeleteItem(QTreeWidgetItem*& handle);

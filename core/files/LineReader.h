@@ -16,6 +16,7 @@ class LineReader {
 
     // loneCrEndsLine: a CR that is not followed by LF ends the line too (configuration files);
     // otherwise it stays in the line as white space (template files).
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): chunk_ is read only where Fill wrote
     LineReader(std::streambuf& in, bool loneCrEndsLine) : in_(in), loneCrEndsLine_(loneCrEndsLine) {}
 
     // Reads the next line; false at the end of the stream when nothing was left to read.
@@ -40,8 +41,7 @@ class LineReader {
     std::streambuf& in_;
     bool loneCrEndsLine_;
     std::array<char, kMaxLineChars + 1> line_{};
-    char* current_ = line_.data();  // the current line: in line_ or in chunk_
-    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only [pos_, end_) is read, which Fill wrote
+    char* current_ = line_.data();   // the current line: in line_ or in chunk_
     std::array<char, 16384> chunk_;  // read ahead from the stream in large pieces; only [pos_, end_) is read
     size_t pos_ = 0;
     size_t end_ = 0;
