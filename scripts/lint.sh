@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Static analysis over the release build's compile database (scripts/test.sh makes it): clang-tidy with
-# the checks in .clang-tidy, then cppcheck. Any finding of either fails the script. Only the project's
-# own sources are read: no generated moc/uic/rcc files, no system or googletest headers. The Windows
-# implementation files (core/platform/*_win.cpp) are not in this database and are not analysed here.
+# Static analysis over a build's compile database (scripts/test.sh makes both): clang-tidy with the
+# checks in .clang-tidy, then cppcheck. Any finding of either fails the script. Only the project's own
+# sources are read: no generated moc/uic/rcc files, no system or googletest headers.
+# Given the Linux build (build/release) it reads every file of that build; given the Windows build
+# (build/windows) it reads the files only that build has, the *_win.cpp files, as the Windows compiler
+# sees them.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default build/release; VELT_JOBS sets the parallel jobs)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,19 +16,23 @@ if [[ ! -f "$dir/compile_commands.json" ]]; then
   echo "lint: no $dir/compile_commands.json; build $dir first (scripts/test.sh does)" >&2
   exit 2
 fi
-sources="^$root/(app|cli|core|monitors|tools|tests|bench)/"
+project="^$root/(app|cli|core|monitors|tools|tests|bench)/"
+if grep -qs '^set(CMAKE_SYSTEM_NAME "Windows")$' "$dir"/CMakeFiles/*/CMakeSystem.cmake; then
+  files="$project.*_win\.cpp$"
+  tidy_target=(--target x86_64-w64-mingw32)
+  cppcheck_system=(--platform=win64 --library=windows --file-filter='*_win.cpp')
+else
+  files="$project.*\.cpp$"
+  tidy_target=()
+  cppcheck_system=(--platform=unix64 --library=posix
+                   --file-filter='app/*' --file-filter='cli/*' --file-filter='core/*' --file-filter='monitors/*'
+                   --file-filter='tools/*' --file-filter='tests/*' --file-filter='bench/*')
+fi
 
 echo "== clang-tidy ($dir)"
-# .clang-tidy holds the checks and makes every finding an error, which fails the run.
-run-clang-tidy-14 -quiet -p "$dir" -j "$jobs" -header-filter="$sources" "$sources.*\.cpp$" \
-  > "$dir/clang-tidy.log" 2>&1 || tidy_failed=1
-if [[ -n "${tidy_failed:-}" ]]; then
-  # Only the findings and their notes: run-clang-tidy also echoes every command line.
-  grep -v -e '^clang-tidy-14 ' -e ' warnings\? generated\.$' -e '^Suppressed ' -e '^Use -header-filter' \
-    -e '^Use -system-headers' "$dir/clang-tidy.log" >&2 || true
-  echo "lint: clang-tidy found the above (full log: $dir/clang-tidy.log)" >&2
-  exit 1
-fi
+# .clang-tidy holds the checks and makes every finding an error. Files found clean are remembered by
+# the content they were analysed in (scripts/tidy-cache.py), so a run analyses only what changed.
+python3 scripts/tidy-cache.py "$dir" "$files" "$project" --jobs "$jobs" "${tidy_target[@]}"
 
 echo "== cppcheck ($dir)"
 # The project file gives each file its own defines and include paths. Wrong findings are marked inline
@@ -38,9 +44,7 @@ echo "== cppcheck ($dir)"
 # Left out: useStlAlgorithm. It asks for std::accumulate, std::transform and the like in place of every
 # loop that builds a text or a list; the loops say the same thing as plainly, and any faults are the
 # same either way.
-cppcheck --project="$dir/compile_commands.json" -j "$jobs" \
-  --file-filter='app/*' --file-filter='cli/*' --file-filter='core/*' --file-filter='monitors/*' \
-  --file-filter='tools/*' --file-filter='tests/*' --file-filter='bench/*' \
+cppcheck --project="$dir/compile_commands.json" -j "$jobs" "${cppcheck_system[@]}" \
   --enable=warning,style,performance,portability --suppress=useStlAlgorithm \
   --library=qt --library=scripts/cppcheck/googletest.cfg --library=googletest --inline-suppr --quiet \
   --error-exitcode=1 --template='{file}:{line}:{column}: {severity}: {message} [{id}]'
