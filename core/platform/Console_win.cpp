@@ -83,8 +83,9 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 void PrepareStandardStreams() {
     std::fflush(stdout);
     std::fflush(stderr);
-    _setmode(_fileno(stdout), _O_BINARY);
-    _setmode(_fileno(stderr), _O_BINARY);
+    // Fails only where there is no stream to write to; nothing better can be done then.
+    (void)_setmode(_fileno(stdout), _O_BINARY);
+    (void)_setmode(_fileno(stderr), _O_BINARY);
     UseConsoleBuffer(std::cout, STD_OUTPUT_HANDLE);
     UseConsoleBuffer(std::cerr, STD_ERROR_HANDLE);
 }

@@ -25,6 +25,7 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
 
 void FileLock::Unlock() {
     if (handle_ == kNoHandle) return;
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the system-neutral header holds the handle as an integer
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = kNoHandle;
 }

@@ -5,6 +5,7 @@ namespace velt {
 namespace {
 
 HANDLE AsHandle(std::intptr_t file) {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): the C runtime hands a file's handle out as an integer
     return reinterpret_cast<HANDLE>(file);
 }
 

@@ -61,6 +61,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     }
     CloseHandle(process.hThread);
 
+    // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 4096> buffer;
     DWORD n = 0;
     while (ReadFile(readEnd, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) && n > 0)

@@ -85,6 +85,7 @@ void Socket::CloseWithReset() {
     Close();
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the socket, not the handle
 void Socket::Shutdown() {
     if (handle_ != kNoSocket) shutdown(static_cast<SOCKET>(handle_), SD_BOTH);
 }
@@ -155,6 +156,7 @@ IoOutcome AcceptConnection(const Socket& listener, Socket& out) {
             return {IoStatus::WouldBlock, 0, kSocketWouldBlock};
         return Failed(err);
     }
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): Winsock defines a SOCKET as a handle held as an integer
     SetHandleInformation(reinterpret_cast<HANDLE>(s), HANDLE_FLAG_INHERIT, 0);
     NonBlocking(s);
     NoDelay(s);
