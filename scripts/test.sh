@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
 # with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
-# runs a short soak against the simulator, runs the tests that use threads under ThreadSanitizer
-# (scripts/tsan.sh), replays the fuzz corpus, builds the Windows programs and runs their tests under
-# Wine, then builds the installable packages and tests them as a user meets them.
+# runs the static analysers over the Linux and the Windows files (scripts/lint.sh), runs a short soak
+# against the simulator, runs the tests that use threads under ThreadSanitizer (scripts/tsan.sh),
+# replays the fuzz corpus, builds the Windows programs and runs their tests under Wine, then builds
+# the installable packages and tests them as a user meets them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +42,7 @@ soak() {
 stage "format check" format_check
 stage "release build" configure_and_build build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
 stage "release tests" run_tests build/release
+stage "static analysis" bash scripts/lint.sh build/release
 stage "ASan+UBSan build" configure_and_build build/asan -DCMAKE_BUILD_TYPE=Debug -DVELT_SANITIZE=ON \
   -DVELT_BUILD_BENCH=OFF
 stage "ASan+UBSan tests" run_tests build/asan
@@ -50,6 +52,7 @@ if [[ -f fuzz/CMakeLists.txt ]]; then
   stage "fuzz corpus replay" bash scripts/fuzz-replay.sh
 fi
 stage "Windows build" env VELT_JOBS="$jobs" bash scripts/windows-build.sh
+stage "static analysis, Windows files" bash scripts/lint.sh build/windows
 stage "Windows tests under Wine" bash scripts/windows-test.sh
 stage "packages: zip, installer, .deb" bash scripts/package.sh
 stage "package tests" bash scripts/test-packages.sh
