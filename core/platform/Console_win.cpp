@@ -56,6 +56,7 @@ class ConsoleBuffer : public std::streambuf {
 
 bool IsConsole(HANDLE h) {
     DWORD mode = 0;
+    // cppcheck-suppress knownConditionTrueFalse ; its windows library has INVALID_HANDLE_VALUE as 0, not -1
     return h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &mode) != 0;
 }
 

@@ -45,6 +45,7 @@ class Handle {
         return *this;
     }
     [[nodiscard]] HANDLE Get() const { return h_; }
+    // cppcheck-suppress knownConditionTrueFalse ; its windows library has INVALID_HANDLE_VALUE as 0, not -1
     [[nodiscard]] bool Valid() const { return h_ != INVALID_HANDLE_VALUE && h_ != nullptr; }
     // Gives up ownership: the caller closes the handle.
     HANDLE Release() {
