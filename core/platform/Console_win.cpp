@@ -82,11 +82,12 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
 }  // namespace
 
 void PrepareStandardStreams() {
-    std::fflush(stdout);
-    std::fflush(stderr);
-    // Fails only where there is no stream to write to; nothing better can be done then.
-    (void)_setmode(_fileno(stdout), _O_BINARY);
-    (void)_setmode(_fileno(stderr), _O_BINARY);
+    // Called before anything is written: the flushes only make sure no text meets the mode change, and
+    // have nothing to report.
+    (void)std::fflush(stdout);
+    (void)std::fflush(stderr);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     UseConsoleBuffer(std::cout, STD_OUTPUT_HANDLE);
     UseConsoleBuffer(std::cerr, STD_ERROR_HANDLE);
 }
