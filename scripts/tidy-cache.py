@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """clang-tidy over the project's files of a compile database, remembering the files found clean.
 
-A file clang-tidy passed is recorded under a key made of everything its result depends on: clang-tidy's version, the .clang-tidy file, the header filter, the file's compile
-command, and the file as clang preprocesses it (so the text of every header it includes, with line
-markers). A file whose key is recorded is not analysed again. Findings are never
-recorded: a file with findings (or a clang-tidy that failed) is analysed on every run. Paths inside the clone are keyed relative to it, so a fresh clone in another folder finds
-the results of the last one. Entries not used for 30 days are removed.
+A file clang-tidy passed is recorded under a key made of everything its result depends on:
+clang-tidy's version, the .clang-tidy file, the header filter, the file's compile command, and the
+file as clang preprocesses it: the text of every header it includes, with line markers and comments
+(a NOLINT added or removed changes the result). A file whose key is recorded is not analysed again.
+Findings are never recorded: a file with findings (or a clang-tidy that failed) is analysed on every
+run. Paths inside the clone are keyed relative to it, so a fresh clone in another folder finds the
+records of the last one. Records not used for 30 days are removed.
 
 Usage: tidy-cache.py BUILD_DIR FILE_REGEX HEADER_REGEX [--jobs N] [--cache DIR] [--target TRIPLE]
 --target: the system the database's compiler builds for (x86_64-w64-mingw32 for the Windows build).
@@ -61,7 +63,7 @@ def preprocess_args(args, cross):
         if arg in ("-c", "-MD", "-MMD") or arg.startswith("-o"):
             continue
         out.append(arg)
-    return out + ["-E", "-Wno-everything", "-o", "-"]
+    return out + ["-E", "-C", "-Wno-everything", "-o", "-"]
 
 
 def key_of(entry, root, common, cross):
