@@ -45,6 +45,12 @@ const BlockMapEntry* BlockMap::At(bool output, int block, int word) const {
     return k < 0 ? nullptr : &Entries[static_cast<size_t>(k)];
 }
 
+std::array<int16_t, kClxUseSize> BlockMap::AllFree() {
+    std::array<int16_t, kClxUseSize> words{};
+    words.fill(-1);
+    return words;
+}
+
 BlockMap BuildBlockMap(const RioModel& model) {
     BlockMap map;
     for (const ItemEntry& e : ListItemEntries(model)) {

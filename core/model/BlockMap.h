@@ -36,11 +36,9 @@ struct BlockSummary {
 
 // Which item owns each word of the 15 input and 15 output blocks.
 struct BlockMap {
-    static constexpr std::array<int16_t, kClxUseSize> AllFree() {
-        std::array<int16_t, kClxUseSize> words{};
-        words.fill(-1);
-        return words;
-    }
+    // Every word free. Not constexpr: the optimiser then expanded the table into thousands of single
+    // stores in every function that makes a map, and took twenty seconds over this file alone.
+    static std::array<int16_t, kClxUseSize> AllFree();
 
     // Every mapped entry, the input blocks first, then the output blocks, each by block and offset.
     std::vector<BlockMapEntry> Entries;
