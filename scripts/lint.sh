@@ -17,11 +17,15 @@ if [[ ! -f "$dir/compile_commands.json" ]]; then
   exit 2
 fi
 project="^$root/(app|cli|core|monitors|tools|tests|bench)/"
+# The build's database without its precompiled headers, which clang cannot read (scripts/lint-db.py).
+db=$(python3 scripts/lint-db.py "$dir")
 if grep -qs '^set(CMAKE_SYSTEM_NAME "Windows")$' "$dir"/CMakeFiles/*/CMakeSystem.cmake; then
+  system=windows
   files="$project.*_win\.cpp$"
   tidy_target=(--target x86_64-w64-mingw32)
   cppcheck_system=(--platform=win64 --library=windows --file-filter='*_win.cpp')
 else
+  system=linux
   files="$project.*\.cpp$"
   tidy_target=()
   cppcheck_system=(--platform=unix64 --library=posix
@@ -31,8 +35,11 @@ fi
 
 echo "== clang-tidy ($dir)"
 # .clang-tidy holds the checks and makes every finding an error. Files found clean are remembered by
-# the content they were analysed in (scripts/tidy-cache.py), so a run analyses only what changed.
-python3 scripts/tidy-cache.py "$dir" "$files" "$project" --jobs "$jobs" "${tidy_target[@]}"
+# the content they were analysed in (scripts/tidy-cache.py), in scripts/tidy-clean/ for every clone and
+# in the machine's cache, so a run analyses only what changed since. The run rewrites the file of
+# scripts/tidy-clean/ when something changed: commit it with the change.
+python3 scripts/tidy-cache.py "$db" "$files" "$project" --jobs "$jobs" --records "scripts/tidy-clean/$system.txt" \
+  "${tidy_target[@]}"
 
 echo "== cppcheck ($dir)"
 # The project file gives each file its own defines and include paths. Wrong findings are marked inline
@@ -44,7 +51,7 @@ echo "== cppcheck ($dir)"
 # Left out: useStlAlgorithm. It asks for std::accumulate, std::transform and the like in place of every
 # loop that builds a text or a list; the loops say the same thing as plainly, and any faults are the
 # same either way.
-cppcheck --project="$dir/compile_commands.json" -j "$jobs" "${cppcheck_system[@]}" \
+cppcheck --project="$db/compile_commands.json" -j "$jobs" "${cppcheck_system[@]}" \
   --enable=warning,style,performance,portability --suppress=useStlAlgorithm \
   --library=qt --library=scripts/cppcheck/googletest.cfg --library=googletest --inline-suppr --quiet \
   --error-exitcode=1 --template='{file}:{line}:{column}: {severity}: {message} [{id}]'

@@ -6,10 +6,19 @@ clang-tidy's version, the .clang-tidy file, the header filter, the file's compil
 file as clang preprocesses it: the text of every header it includes, with line markers and comments
 (a NOLINT added or removed changes the result). A file whose key is recorded is not analysed again.
 Findings are never recorded: a file with findings (or a clang-tidy that failed) is analysed on every
-run. Paths inside the clone are keyed relative to it, so a fresh clone in another folder finds the
-records of the last one. Records not used for 30 days are removed.
+run. The clone's folder and the user's cache folder (where Qt for Windows is unpacked) enter a key by
+name, not by where they lie, so that a clone in another folder or on another machine finds the records
+of this one.
 
-Usage: tidy-cache.py BUILD_DIR FILE_REGEX HEADER_REGEX [--jobs N] [--cache DIR] [--target TRIPLE]
+The records are kept in two places:
+- --records FILE, a file of the repository ("KEY PATH" a line): what a fresh clone already knows. Each
+  run writes it anew: the keys of the files it found clean, and the lines of files that this database
+  does not hold but the clone still does. It is committed with the change that made it.
+- the machine's cache folder (--cache), one file a key, for states of the tree that were never
+  committed (another branch); records not used for 30 days are removed.
+
+Usage: tidy-cache.py BUILD_DIR FILE_REGEX HEADER_REGEX [--jobs N] [--cache DIR] [--records FILE]
+                     [--target TRIPLE]
 --target: the system the database's compiler builds for (x86_64-w64-mingw32 for the Windows build).
   clang is then also given that compiler's C++ library headers, which it does not find by itself.
 Exit: 0 no findings, 1 findings (printed to standard output), 2 could not run.
@@ -66,16 +75,44 @@ def preprocess_args(args, cross):
     return out + ["-E", "-C", "-Wno-everything", "-o", "-"]
 
 
-def key_of(entry, root, common, cross):
+def placeless(text, places):
+    """Text with the given folders replaced by their names: the same on every machine and clone."""
+    for folder, name in places:
+        text = text.replace(folder, name)
+    return text
+
+
+def key_of(entry, places, common, cross):
     args = compile_args(entry)
     pre = subprocess.run(preprocess_args(args, cross), cwd=entry["directory"], capture_output=True)
     if pre.returncode != 0:
         return None, pre.stderr.decode(errors="replace")
     digest = hashlib.sha256(common)
-    digest.update(" ".join(args[1:]).replace(root, "<root>").encode())
-    digest.update(b"\0" + entry["file"].replace(root, "<root>").encode() + b"\0")
-    digest.update(pre.stdout.replace(root.encode(), b"<root>"))
+    digest.update(placeless(" ".join(args[1:]), places).encode())
+    digest.update(b"\0" + placeless(entry["file"], places).encode() + b"\0")
+    digest.update(placeless(pre.stdout, [(f.encode(), n.encode()) for f, n in places]))
     return digest.hexdigest(), None
+
+
+def read_records(path):
+    """The records file as {path relative to the clone: key}."""
+    records = {}
+    try:
+        with open(path) as f:
+            for line in f:
+                parts = line.split(maxsplit=1)
+                if len(parts) == 2:
+                    records[parts[1].strip()] = parts[0]
+    except FileNotFoundError:
+        pass
+    return records
+
+
+def write_records(path, records):
+    tmp = path + ".tmp"
+    with open(tmp, "w") as f:
+        f.writelines("%s %s\n" % (key, name) for name, key in sorted(records.items()))
+    os.replace(tmp, path)
 
 
 def analyse(entry, build_dir, header_regex, cross):
@@ -97,11 +134,14 @@ def main():
     parser.add_argument("header_regex")
     parser.add_argument("--target")
     parser.add_argument("--jobs", type=int, default=os.cpu_count())
-    parser.add_argument("--cache", default=os.path.join(
-        os.environ.get("XDG_CACHE_HOME", os.path.expanduser("~/.cache")), "velt", "clang-tidy"))
+    user_cache = os.environ.get("XDG_CACHE_HOME") or os.path.expanduser("~/.cache")
+    parser.add_argument("--cache", default=os.path.join(user_cache, "velt", "clang-tidy"))
+    parser.add_argument("--records")
     opts = parser.parse_args()
 
     root = os.getcwd()
+    # The clone first: it may lie inside the cache folder's parent, never the other way round.
+    places = [(root, "<root>"), (os.path.abspath(user_cache), "<cache>")]
     build_dir = os.path.abspath(opts.build_dir)
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = [e for e in json.load(f) if re.search(opts.file_regex, e["file"])]
@@ -112,40 +152,57 @@ def main():
     with open(os.path.join(root, ".clang-tidy"), "rb") as f:
         config = f.read()
     cross = cross_args(compile_args(entries[0])[0], opts.target)
-    common = b"\0".join([version, config, opts.header_regex.replace(root, "<root>").encode(),
+    common = b"\0".join([version, config, placeless(opts.header_regex, places).encode(),
                           " ".join(cross).encode(), b""])
     os.makedirs(opts.cache, exist_ok=True)
+    records = read_records(opts.records) if opts.records else {}
+    recorded = set(records.values())
 
     def one(entry):
-        key, error = key_of(entry, root, common, cross)
+        """(file, its findings, its key when clean, whether an earlier run had found it clean)"""
+        key, error = key_of(entry, places, common, cross)
         if key is None:
-            return entry["file"], 1, "tidy-cache: cannot preprocess " + entry["file"] + ":\n" + error, False
+            return entry["file"], "tidy-cache: cannot preprocess " + entry["file"] + ":\n" + error, None, False
         path = os.path.join(opts.cache, key)
         try:
             os.utime(path)
-            return entry["file"], 0, "", True
+            return entry["file"], "", key, True
         except OSError:
             pass
+        if key in recorded:
+            return entry["file"], "", key, True
         rc, out = analyse(entry, build_dir, opts.header_regex, cross)
-        if rc == 0 and not out.strip():
-            tmp = "%s.%d.%d" % (path, os.getpid(), threading.get_ident())
-            with open(tmp, "w") as f:
-                f.write(os.path.relpath(entry["file"], root) + "\n")
-            os.replace(tmp, path)
-        return entry["file"], rc, out, False
+        if rc != 0 or out.strip():
+            return entry["file"], out or "clang-tidy failed with status %d" % rc, None, False
+        tmp = "%s.%d.%d" % (path, os.getpid(), threading.get_ident())
+        with open(tmp, "w") as f:
+            f.write(os.path.relpath(entry["file"], root) + "\n")
+        os.replace(tmp, path)
+        return entry["file"], "", key, False
 
     failed = 0
     reused = 0
+    clean = {}
     start = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
-        for name, rc, out, hit in pool.map(one, entries):
+        for name, out, key, hit in pool.map(one, entries):
             reused += hit
-            if rc != 0 or out.strip():
+            if key is None:
                 failed += 1
                 print("== " + os.path.relpath(name, root))
                 print(out.strip())
+            else:
+                clean[os.path.relpath(name, root)] = key
     print("tidy-cache: %d files, %d analysed, %d found clean by an earlier run, %.0f s"
           % (len(entries), len(entries) - reused, reused, time.monotonic() - start), file=sys.stderr)
+
+    if opts.records:
+        # This run's files as it found them (a file with findings loses its line); the clone's other
+        # files (those of a build with other options) as they were; files gone from the clone dropped.
+        seen = {os.path.relpath(e["file"], root) for e in entries}
+        kept = {name: key for name, key in records.items() if name not in seen and os.path.exists(name)}
+        kept.update(clean)
+        write_records(opts.records, kept)
 
     cutoff = time.time() - KEEP_DAYS * 86400
     for name in os.listdir(opts.cache):

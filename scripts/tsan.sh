@@ -12,8 +12,10 @@ soak_cycles=${1:-300}
 
 echo "== build $dir"
 # Debug: no optimiser, so it compiles fastest; the tests wait on sockets far more than they compute.
+# The test programs hold only the files with a suite that the label selects (VELT_TESTS_THREADS_ONLY);
+# every program they start is built whole.
 cmake -S . -B "$dir" -G Ninja -DVELT_WERROR=ON -DCMAKE_BUILD_TYPE=Debug -DVELT_SANITIZE_THREAD=ON \
-  -DVELT_BUILD_BENCH=OFF -DVELT_BUILD_FUZZ=OFF
+  -DVELT_TESTS_THREADS_ONLY=ON -DVELT_BUILD_BENCH=OFF -DVELT_BUILD_FUZZ=OFF
 cmake --build "$dir" -j "$jobs" --target velt_tests velt_app_tests velt_monitor_tests velt-soak
 
 logs=$PWD/$dir/tsan-reports

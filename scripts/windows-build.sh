@@ -40,6 +40,8 @@ if [[ -f "$dir/CMakeCache.txt" ]] &&
   echo "== $dir was configured with another toolchain: configuring it again"
   rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
 fi
+# Optimised as the Linux build, without debug information: every program leaves the build stripped
+# (scripts/windows-deploy.sh) and nothing under Wine reads it, and GCC makes the same code either way.
 cmake -S . -B "$dir" -G Ninja "${toolchain[@]}" -DVELT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DVELT_BUILD_BENCH=OFF >/dev/null
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -DNDEBUG" -DVELT_BUILD_BENCH=OFF >/dev/null
 cmake --build "$dir" -j "${VELT_JOBS:-$(nproc)}"
