@@ -6,31 +6,19 @@ files, and the analysers should read each file as it stands, so that a file that
 only the precompiled one brings is still found.
 
 Usage: lint-db.py BUILD_DIR   (prints the folder of the written database)
+CMake writes each entry as one command line; so does this.
 """
 import json
 import os
-import shlex
+import re
 import sys
 
-
-def without_pch(args):
-    out = []
-    skip = False
-    for i, arg in enumerate(args):
-        if skip:
-            skip = False
-            continue
-        if arg == "-Winvalid-pch":
-            continue
-        if arg == "-include" and i + 1 < len(args) and os.path.basename(args[i + 1]).startswith("cmake_pch."):
-            skip = True
-            continue
-        out.append(arg)
-    return out
+# What CMake adds to a command for a precompiled header (GCC's form).
+PCH_OPTIONS = re.compile(r" -Winvalid-pch| -include \S*/cmake_pch\.hxx")
 
 
 def main():
-    build_dir = os.path.abspath(sys.argv[1])
+    build_dir = sys.argv[1]
     with open(os.path.join(build_dir, "compile_commands.json")) as f:
         entries = json.load(f)
     kept = []
@@ -38,9 +26,7 @@ def main():
         # The precompiled header's own compile.
         if os.path.basename(entry["file"]).startswith("cmake_pch."):
             continue
-        args = entry["arguments"] if "arguments" in entry else shlex.split(entry["command"])
-        entry = {k: v for k, v in entry.items() if k not in ("command", "arguments")}
-        entry["arguments"] = without_pch(args)
+        entry["command"] = PCH_OPTIONS.sub("", entry["command"])
         kept.append(entry)
     out_dir = os.path.join(build_dir, "lint")
     os.makedirs(out_dir, exist_ok=True)

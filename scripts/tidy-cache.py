@@ -95,14 +95,15 @@ def key_of(entry, places, common, cross):
 
 
 def read_records(path):
-    """The records file as {path relative to the clone: key}."""
-    records = {}
+    """The records file as a set of (path relative to the clone, key): a file compiled into two programs
+    with other options has a line for each."""
+    records = set()
     try:
         with open(path) as f:
             for line in f:
                 parts = line.split(maxsplit=1)
                 if len(parts) == 2:
-                    records[parts[1].strip()] = parts[0]
+                    records.add((parts[1].strip(), parts[0]))
     except FileNotFoundError:
         pass
     return records
@@ -111,7 +112,7 @@ def read_records(path):
 def write_records(path, records):
     tmp = path + ".tmp"
     with open(tmp, "w") as f:
-        f.writelines("%s %s\n" % (key, name) for name, key in sorted(records.items()))
+        f.writelines("%s %s\n" % (key, name) for name, key in sorted(records))
     os.replace(tmp, path)
 
 
@@ -155,8 +156,8 @@ def main():
     common = b"\0".join([version, config, placeless(opts.header_regex, places).encode(),
                           " ".join(cross).encode(), b""])
     os.makedirs(opts.cache, exist_ok=True)
-    records = read_records(opts.records) if opts.records else {}
-    recorded = set(records.values())
+    records = read_records(opts.records) if opts.records else set()
+    recorded = {key for _, key in records}
 
     def one(entry):
         """(file, its findings, its key when clean, whether an earlier run had found it clean)"""
@@ -182,7 +183,7 @@ def main():
 
     failed = 0
     reused = 0
-    clean = {}
+    clean = set()
     start = time.monotonic()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, opts.jobs)) as pool:
         for name, out, key, hit in pool.map(one, entries):
@@ -192,7 +193,7 @@ def main():
                 print("== " + os.path.relpath(name, root))
                 print(out.strip())
             else:
-                clean[os.path.relpath(name, root)] = key
+                clean.add((os.path.relpath(name, root), key))
     print("tidy-cache: %d files, %d analysed, %d found clean by an earlier run, %.0f s"
           % (len(entries), len(entries) - reused, reused, time.monotonic() - start), file=sys.stderr)
 
@@ -200,9 +201,8 @@ def main():
         # This run's files as it found them (a file with findings loses its line); the clone's other
         # files (those of a build with other options) as they were; files gone from the clone dropped.
         seen = {os.path.relpath(e["file"], root) for e in entries}
-        kept = {name: key for name, key in records.items() if name not in seen and os.path.exists(name)}
-        kept.update(clean)
-        write_records(opts.records, kept)
+        kept = {(name, key) for name, key in records if name not in seen and os.path.exists(name)}
+        write_records(opts.records, kept | clean)
 
     cutoff = time.time() - KEEP_DAYS * 86400
     for name in os.listdir(opts.cache):
