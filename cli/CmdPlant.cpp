@@ -228,8 +228,11 @@ int RunPlantReport(CliContext& ctx) {
 
     CheckSummary summary;
     const std::string title = DisplayNameOf(args.Words[0]);
-    if (auto error = WritePlantReport(run.Plant, run.Options, backups ? *backups : std::string(), *out, title,
-                                      summary)) {
+    std::vector<std::string> notes;
+    const ErrorText error = WritePlantReport(run.Plant, run.Options, backups ? *backups : std::string(), *out,
+                                             title, summary, &notes);
+    for (const auto& note : notes) *ctx.Err << "veltcfg: " << VisibleText(note) << "\n";
+    if (error) {
         *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
         return kExitError;
     }

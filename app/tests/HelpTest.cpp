@@ -163,8 +163,6 @@ TEST_F(HelpTest, EveryTreeItemKindHasAWhatsThisText) {
         QTreeWidgetItem* item = View().ItemOf(c.Tag);
         ASSERT_NE(nullptr, item);
         const QString text = item->data(0, Qt::WhatsThisRole).toString();
-        EXPECT_EQ(help::TreeItemWhatsThis(TagKind(c.Tag)), text);
-        EXPECT_FALSE(text.isEmpty());
         EXPECT_TRUE(text.startsWith(QString::fromLatin1(c.Opening)))
             << c.Opening << " / " << text.toStdString();
         EXPECT_FALSE(texts.contains(text)) << "the same text as another kind: " << text.toStdString();

@@ -13,6 +13,14 @@ std::string_view Trimmed(std::string_view s) {
     return s;
 }
 
+// Whether a spreadsheet would take the text as a formula, or it would read as a marked one.
+// Apostrophes aside, it starts like a formula.
+bool NeedsTextMark(std::string_view text) {
+    const size_t first = text.find_first_not_of('\'');
+    return first != std::string_view::npos &&
+           std::string_view("=+-@\t\r").find(text[first]) != std::string_view::npos;
+}
+
 }  // namespace
 
 void CsvReader::SkipLine() {
@@ -29,9 +37,17 @@ bool CsvReader::Next(CsvRecord& record, ErrorText& error) {
         // Comment lines and lines of blanks only.
         size_t p = pos_;
         while (p < text_.size() && IsBlank(text_[p])) ++p;
-        if (p >= text_.size() || text_[p] == '\n' || text_[p] == '#' ||
+        const bool comment = p < text_.size() && text_[p] == '#' && !hashLines_;
+        if (p >= text_.size() || text_[p] == '\n' || comment ||
             (text_[p] == '\r' && p + 1 < text_.size() && text_[p + 1] == '\n')) {
+            const size_t start = pos_;
+            const int line = line_;
             SkipLine();
+            if (comment && comments_ != nullptr) {
+                std::string_view text = text_.substr(start, pos_ - start);
+                while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
+                comments_->push_back({line, text});
+            }
             continue;
         }
         if (!ReadRecord(record, error)) return false;
@@ -113,6 +129,15 @@ std::string CsvField(std::string_view text) {
     }
     out += '"';
     return out;
+}
+
+std::string SpreadsheetTextCell(std::string_view text) {
+    return NeedsTextMark(text) ? "'" + std::string(text) : std::string(text);
+}
+
+std::string TextOfSpreadsheetCell(std::string_view cell) {
+    if (!cell.empty() && cell.front() == '\'' && NeedsTextMark(cell.substr(1))) cell.remove_prefix(1);
+    return std::string(cell);
 }
 
 std::string CsvLine(const std::vector<std::string>& fields) {

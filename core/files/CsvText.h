@@ -14,6 +14,12 @@ struct CsvRecord {
     int Line = 0;
 };
 
+// A line passed over as a comment: its number and its text, line end aside.
+struct CsvComment {
+    int Line = 0;
+    std::string_view Text;
+};
+
 // Reads CSV as spreadsheets write it: fields separated by commas, a field in double quotes may hold
 // commas, line breaks and doubled quotes; lines end in LF or CR LF. Blanks around a field are dropped.
 // Lines that are empty or hold only blanks, and lines whose first character (blanks aside) is '#', are
@@ -21,6 +27,13 @@ struct CsvRecord {
 class CsvReader {
   public:
     explicit CsvReader(std::string_view text) : text_(text) {}
+
+    // From now on, each comment line passed over is added to comments, so that a reader can tell what
+    // a '#' line would have been.
+    void CollectComments(std::vector<CsvComment>* comments) { comments_ = comments; }
+
+    // Reads a '#' line as a record like any other.
+    void ReadHashLines() { hashLines_ = true; }
 
     // The next record into record. False at the end, or on a malformed record with its reason in
     // error (record.Line then names the line).
@@ -34,6 +47,8 @@ class CsvReader {
     std::string_view text_;
     size_t pos_ = 0;
     int line_ = 1;
+    std::vector<CsvComment>* comments_ = nullptr;
+    bool hashLines_ = false;
 };
 
 // A field as CSV carries it: in double quotes, inner quotes doubled, when it holds a comma, a quote, a
@@ -42,5 +57,13 @@ std::string CsvField(std::string_view text);
 
 // The fields as one CSV line, without its line end.
 std::string CsvLine(const std::vector<std::string>& fields);
+
+// A text for a cell of a CSV file that people open in a spreadsheet, which would take a cell that
+// starts with '=', '+', '-', '@', a tab or a carriage return as a formula: such a text gets a leading
+// apostrophe, which spreadsheets take as "text follows". A text that starts with an apostrophe before
+// one of those (or before another apostrophe) gets one too, so that TextOfSpreadsheetCell gives every
+// text back as it was, and a file written before such cells were marked reads as it did.
+std::string SpreadsheetTextCell(std::string_view text);
+std::string TextOfSpreadsheetCell(std::string_view cell);
 
 }  // namespace velt

@@ -1,10 +1,13 @@
 #include "plant/BackupLog.h"
 
 #include <charconv>
+#include <optional>
+#include <vector>
 
 #include "files/CsvText.h"
 #include "files/WholeFile.h"
 #include "platform/AppendFile.h"
+#include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "platform/VisibleText.h"
 
@@ -16,44 +19,86 @@ constexpr size_t kLogFields = 7;
 }  // namespace
 
 std::string BackupLogText(const BackupLogLine& line) {
-    return CsvLine({line.Time, VisibleText(line.Name), line.Address, line.Result, line.Changed ? "yes" : "no",
-                    line.Differences >= 0 ? std::to_string(line.Differences) : std::string(),
-                    VisibleText(line.Message)}) +
-           "\r\n";
+    const std::vector<std::string> fields = {
+        line.Time,
+        VisibleText(line.Name),
+        line.Address,
+        line.Result,
+        line.Changed ? "yes" : "no",
+        line.Differences >= 0 ? std::to_string(line.Differences) : std::string(),
+        VisibleText(line.Message)};
+    std::vector<std::string> cells;
+    cells.reserve(fields.size());
+    for (const auto& f : fields) cells.push_back(SpreadsheetTextCell(f));
+    return CsvLine(cells) + "\r\n";
 }
 
 ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line) {
-    const std::string path = PathInFolder(dir, kBackupLogName);
-    std::error_code ec;
-    const bool fresh =
-        !std::filesystem::exists(FsPath(path), ec) || std::filesystem::file_size(FsPath(path), ec) == 0;
-    std::string text = fresh ? std::string(kBackupLogHeader) + "\r\n" : std::string();
-    text += BackupLogText(line);
-    return AppendToFile(path, text);
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    return AppendToFile(PathInFolder(dir, kBackupLogName), BackupLogText(line), {header, "\r\n"});
 }
 
-std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text) {
+namespace {
+
+bool IsStamp(std::string_view text) {
+    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
+    for (size_t i = 0; i < 15; ++i)
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
+// A line of the log as written, or nothing when it is not one (half a line that a full disk cut short,
+// with the next run's line after it).
+std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f) {
+    if (f.size() != kLogFields && f.size() != kLogFields - 1) return std::nullopt;
+    if (!IsStamp(f[0]) || f[1].empty() || f[3].empty() || (f[4] != "yes" && f[4] != "no"))
+        return std::nullopt;
+    BackupLogLine line{f[0],
+                       TextOfSpreadsheetCell(f[1]),
+                       TextOfSpreadsheetCell(f[2]),
+                       TextOfSpreadsheetCell(f[3]),
+                       f[4] == "yes",
+                       -1,
+                       f.size() == kLogFields ? TextOfSpreadsheetCell(f[6]) : ""};
+    if (f[5].empty()) return line;
+    int differences = 0;
+    const auto [last, ec] = std::from_chars(f[5].data(), f[5].data() + f[5].size(), differences);
+    if (ec != std::errc() || last != f[5].data() + f[5].size() || differences < 0) return std::nullopt;
+    line.Differences = differences;
+    return line;
+}
+
+}  // namespace
+
+std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
+                                                           std::vector<std::string>* notes) {
     std::map<std::string, ModuleLogSummary> modules;
     // Line by line: the log never breaks a field over lines, so a damaged line (a quote left open)
     // cannot take the lines after it along.
+    int number = 0;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        CsvReader reader(text.substr(start, end - start));
+        const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
+        ++number;
+        CsvReader reader(raw);
         CsvRecord record;
         ErrorText error;
-        if (!reader.Next(record, error)) continue;
-        const auto& f = record.Fields;
-        if (f.size() < kLogFields - 1 || f[0] == "time") continue;
-        BackupLogLine line{f[0], f[1], f[2], f[3], f[4] == "yes", -1, f.size() >= kLogFields ? f[6] : ""};
-        int differences = 0;
-        const auto [last, ec] = std::from_chars(f[5].data(), f[5].data() + f[5].size(), differences);
-        if (!f[5].empty() && ec == std::errc() && last == f[5].data() + f[5].size())
-            line.Differences = differences;
-        ModuleLogSummary& m = modules[line.Name];
-        if (line.Changed) m.LastChange = line.Time;
-        m.Last = std::move(line);
+        if (!reader.Next(record, error) && !error) continue;  // blank
+        if (!error && number == 1 && !record.Fields.empty() && record.Fields[0] == "time") continue;
+        std::optional<BackupLogLine> line;
+        if (!error) line = LogLineOf(record.Fields);
+        if (!line) {
+            if (notes != nullptr)
+                notes->push_back(
+                    Format("%s line %d is not a whole log line (a write cut short?); passed over",
+                           kBackupLogName, number));
+            continue;
+        }
+        ModuleLogSummary& m = modules[line->Name];
+        if (line->Changed) m.LastChange = line->Time;
+        m.Last = std::move(*line);
     }
     return modules;
 }

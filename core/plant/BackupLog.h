@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ErrorText.h"
 
@@ -23,10 +24,12 @@ struct BackupLogLine {
 };
 
 // The line as CSV, ended by CR LF. Every field is kept on the line: a line break or control
-// character in a message is shown escaped, so a module's text can never add a line of its own.
+// character in a message is shown escaped, so a module's text can never add a line of its own; a
+// field that a spreadsheet would take as a formula is marked as text (SpreadsheetTextCell).
 std::string BackupLogText(const BackupLogLine& line);
 
-// Appends the line to the log in folder dir, with the header line first when the log is new.
+// Appends the line to the log in folder dir, with the header line first when the log is new, and on a
+// line of its own when the log's last line was cut short.
 ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line);
 
 // What the log tells of one module: its last line, and the time of its last change.
@@ -35,7 +38,9 @@ struct ModuleLogSummary {
     std::string LastChange;  // time of the last line with changed "yes"; empty when none
 };
 
-// Reads a log's text; lines that do not read as log lines are passed over. Keyed by module name.
-std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text);
+// Reads a log's text; lines that do not read as whole log lines are passed over, each with a note in
+// notes (when given). Keyed by module name.
+std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
+                                                           std::vector<std::string>* notes = nullptr);
 
 }  // namespace velt

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <map>
 
+#include "files/CaseFolding.h"
 #include "files/CsvText.h"
 #include "files/Utf8Text.h"
 #include "files/WholeFile.h"
@@ -96,6 +97,8 @@ class InventoryParser {
             return AtLine(LineOfFirstBadByte(text),
                           "the text is not UTF-8 (save the inventory as \"CSV UTF-8\")");
         CsvReader reader(text);
+        std::vector<CsvComment> comments;
+        reader.CollectComments(&comments);
         CsvRecord record;
         ErrorText error;
         if (!reader.Next(record, error)) {
@@ -103,11 +106,14 @@ class InventoryParser {
             return name_ + ": no header line \"" + kInventoryHeader + "\"";
         }
         if (auto bad = CheckHeader(record)) return bad;
+        comments.clear();
         while (reader.Next(record, error)) {
+            if (auto bad = CheckComments(comments)) return bad;
             InventoryModule module;
             if (auto bad = Module(record, module)) return bad;
             out.Modules.push_back(std::move(module));
         }
+        if (auto bad = CheckComments(comments)) return bad;
         if (error) return AtLine(record.Line, *error);
         if (out.Modules.empty()) return name_ + ": the inventory lists no modules";
         return std::nullopt;
@@ -132,6 +138,33 @@ class InventoryParser {
                       std::string("the first line must be the header \"") + kInventoryHeader + "\"");
     }
 
+    // A spreadsheet writes a name that starts with '#' without quotes ("#3 Conveyor"), and its line then
+    // looks like a comment. A comment line that reads as a module is refused, so that no module is ever
+    // left out of the plant without a word.
+    ErrorText CheckComments(std::vector<CsvComment>& comments) const {
+        for (const CsvComment& comment : comments) {
+            CsvReader reader(comment.Text);
+            reader.ReadHashLines();
+            CsvRecord record;
+            ErrorText error;
+            if (!reader.Next(record, error)) continue;
+            const auto& f = record.Fields;
+            if (f.size() <= kFileField) continue;
+            bool extra = false;
+            for (size_t i = std::size(kFieldNames); i < f.size(); ++i) extra = extra || !f[i].empty();
+            uint32_t address = 0;
+            uint16_t port = 0;
+            std::string why;
+            if (extra || !ParseAddress(f[kAddressField], defaultPort_, address, port, why)) continue;
+            return AtLine(comment.Line, "the line starts with '#' but reads as the module \"" +
+                                            f[kNameField] + "\" at " + f[kAddressField] +
+                                            "; put the name in double quotes to keep the module, or delete "
+                                            "the line to leave it out");
+        }
+        comments.clear();
+        return std::nullopt;
+    }
+
     ErrorText Module(const CsvRecord& record, InventoryModule& m) {
         const auto& f = record.Fields;
         m.Line = record.Line;
@@ -144,7 +177,7 @@ class InventoryParser {
         m.Name = f[kNameField];
         if (auto why = UnsafeFileNameReason(m.Name))
             return AtLine(record.Line, "name \"" + m.Name + "\" cannot be a file name: " + *why);
-        const std::string key = Lower(m.Name);
+        std::u32string key = FoldedCase(m.Name);
         if (auto it = names_.find(key); it != names_.end()) {
             std::string what = Format("name \"%s\" is already on line %d", m.Name.c_str(), it->second.Line);
             if (it->second.Name != m.Name)
@@ -164,7 +197,7 @@ class InventoryParser {
         if (!m.File.empty()) m.FilePath = PathFromFolder(folder_, m.File);
         if (f.size() > kTagsField) m.Tags = SplitTags(f[kTagsField]);
 
-        names_[key] = {m.Name, m.Line};
+        names_[std::move(key)] = {m.Name, m.Line};
         endpoints_[endpoint] = m.Line;
         return std::nullopt;
     }
@@ -178,7 +211,7 @@ class InventoryParser {
     const std::string& name_;
     const std::string& folder_;
     uint16_t defaultPort_;
-    std::map<std::string, Seen> names_;
+    std::map<std::u32string, Seen> names_;  // by the name's folded case
     std::map<uint64_t, int> endpoints_;
 };
 

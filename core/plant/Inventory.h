@@ -29,7 +29,8 @@ struct InventoryModule {
 };
 
 // A plant: its modules in the inventory's order. Names and addresses (with port) are unique; names
-// also when case is ignored, as Windows ignores it in file names.
+// also when case is ignored, as Windows ignores it in file names for every letter (Unicode's simple
+// case folding, the same rule on every system).
 struct Inventory {
     std::string Name;  // how messages call the inventory file
     std::vector<InventoryModule> Modules;

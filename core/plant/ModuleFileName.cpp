@@ -1,29 +1,8 @@
 #include "plant/ModuleFileName.h"
 
-#include <array>
-#include <cctype>
+#include "platform/DeviceNames.h"
 
 namespace velt {
-namespace {
-
-std::string Upper(std::string_view text) {
-    std::string out;
-    for (const char c : text) out += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
-// Windows opens its devices under these names in every folder, whatever the extension.
-bool IsWindowsDeviceName(std::string_view name) {
-    const std::string stem = Upper(name.substr(0, name.find('.')));
-    static constexpr std::array<const char*, 4> kPlain = {"CON", "PRN", "AUX", "NUL"};
-    for (const char* d : kPlain)
-        if (stem == d) return true;
-    return stem.size() == 4 && (stem.starts_with("COM") || stem.starts_with("LPT")) && stem[3] >= '1' &&
-           stem[3] <= '9';
-}
-
-}  // namespace
-
 ErrorText UnsafeFileNameReason(std::string_view name) {
     if (name.empty()) return "it is empty";
     if (name == "." || name == "..") return "it names a folder";

@@ -16,7 +16,7 @@ inline constexpr size_t kModuleNameMaxBytes = 200;
 
 // Why a module name cannot serve as a file name on both Windows and Linux: empty, "." or "..", a path
 // separator or another of <>:"/\|?*, a control character, a trailing dot or blank, a device name of
-// Windows (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, with or without an extension, in any case), or
+// Windows (the platform layer's IsWindowsDeviceName, the rule every file open on Windows checks), or
 // too long. Nothing when the name is safe.
 ErrorText UnsafeFileNameReason(std::string_view name);
 

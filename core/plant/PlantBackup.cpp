@@ -76,14 +76,22 @@ std::string LogMessage(const ModuleBackup& backup) {
     }
 }
 
-// The history file name for the version replaced at stamp: STAMP.VeltAbRioAdpt, or STAMP-2... when
-// a run of the same second already left one there, so no earlier version is ever overwritten.
-std::string FreeHistoryName(const std::string& folder, const std::string& stamp) {
+// The history file name of the n-th version replaced at stamp: STAMP.VeltAbRioAdpt, then STAMP_002,
+// STAMP_003... for runs of the same second. The names sort as the runs happened ('.' before '_', and
+// the counter's three digits up to the 999th run of one second).
+std::string HistoryName(const std::string& stamp, int n) {
+    return (n == 1 ? stamp : Format("%s_%03d", stamp.c_str(), n)) + kConfigFileExtension;
+}
+
+// Writes the replaced version into folder under the first free history name, taking the name in one
+// step so that no earlier version is ever overwritten, even by a writer that picks at the same time.
+ErrorText WriteHistoryFile(const std::string& folder, const std::string& stamp, std::string_view text,
+                           std::string& name) {
     for (int n = 1;; ++n) {
-        std::string name = (n == 1 ? stamp : Format("%s-%d", stamp.c_str(), n)) + kConfigFileExtension;
-        std::error_code ec;
-        if (!std::filesystem::exists(FsPath(PathInFolder(folder, name)), ec) && !ec) return name;
-        if (ec) return name;  // the write that follows reports what is wrong with the folder
+        name = HistoryName(stamp, n);
+        bool taken = false;
+        ErrorText error = WriteNewFileAtomically(PathInFolder(folder, name), text, taken);
+        if (!taken) return error;
     }
 }
 
@@ -114,8 +122,8 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
         const std::string folder = PathInFolder(dir, relFolder);
         std::error_code ec;
         std::filesystem::create_directories(FsPath(folder), ec);
-        const std::string name = FreeHistoryName(folder, stamp);
-        if (auto error = WriteFileAtomically(PathInFolder(folder, name), previous))
+        std::string name;
+        if (auto error = WriteHistoryFile(folder, stamp, previous, name))
             return {BackupState::NotWritten, *error, backup.Differences, {}, true};
         backup.HistoryFile = relFolder + "/" + name;
     }

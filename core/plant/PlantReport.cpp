@@ -97,13 +97,13 @@ std::string PlantReportHtml(const PlantReportData& data) {
 
 ErrorText WritePlantReport(const Inventory& inventory, const PlantOptions& options,
                            const std::string& backupsDir, const std::string& out, const std::string& title,
-                           CheckSummary& summary) {
+                           CheckSummary& summary, std::vector<std::string>* notes) {
     std::map<std::string, ModuleLogSummary> backups;
     if (!backupsDir.empty()) {
         std::string log;
         if (auto error = ReadWholeFile(PathInFolder(backupsDir, kBackupLogName), log))
             return "backups: " + *error;
-        backups = SummariseBackupLog(log);
+        backups = SummariseBackupLog(log, notes);
     }
     const auto time = options.Clock();
     std::vector<ModuleCheck> checks;

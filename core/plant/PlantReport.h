@@ -30,9 +30,10 @@ std::string PlantReportHtml(const PlantReportData& data);
 
 // plant report: checks every module, reads the backup log of backupsDir (none when empty) and writes
 // the page to out through a temporary file, so a failure leaves an existing out as it was. summary
-// receives the check's counts. A cancelled check writes nothing.
+// receives the check's counts; notes (when given) what of the log was passed over. A cancelled check
+// writes nothing.
 ErrorText WritePlantReport(const Inventory& inventory, const PlantOptions& options,
                            const std::string& backupsDir, const std::string& out, const std::string& title,
-                           CheckSummary& summary);
+                           CheckSummary& summary, std::vector<std::string>* notes = nullptr);
 
 }  // namespace velt

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,17 +10,25 @@
 
 namespace velt {
 
-ErrorText AppendToFile(const std::string& path, std::string_view bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+ErrorText AppendToFile(const std::string& path, std::string_view bytes, const AppendedLines& lines) {
+    const int fd = open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd < 0) return "cannot open '" + path + "': " + std::generic_category().message(errno);
+    const auto fail = [&](const char* what) {
+        const int err = errno;
+        close(fd);
+        return ErrorText(std::string(what) + " '" + path + "': " + std::generic_category().message(err));
+    };
+    struct stat st {};
+    if (fstat(fd, &st) != 0) return fail("cannot read");
+    char last = '\n';
+    if (st.st_size > 0 && pread(fd, &last, 1, st.st_size - 1) != 1) return fail("cannot read");
+    const std::string text = AppendedText(bytes, lines, static_cast<unsigned long long>(st.st_size), last);
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < text.size()) {
+        const ssize_t n = write(fd, text.data() + done, text.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            close(fd);
-            return "cannot write '" + path + "': " + std::generic_category().message(err);
+            return fail("cannot write");
         }
         done += static_cast<size_t>(n);
     }

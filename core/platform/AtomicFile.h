@@ -12,4 +12,9 @@ namespace velt {
 // Returns a text naming the path and the system's reason on failure.
 ErrorText WriteFileAtomically(const std::string& path, std::string_view contents);
 
+// The same for a new file: it is put in place only where nothing of that name exists, in one step, so
+// two writers can never both take one name. When the name is taken, nothing is written and taken is
+// set; the caller picks another name.
+ErrorText WriteNewFileAtomically(const std::string& path, std::string_view contents, bool& taken);
+
 }  // namespace velt

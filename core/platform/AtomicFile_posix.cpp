@@ -22,9 +22,11 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? std::string("/") : path.substr(0, slash);
 }
 
-}  // namespace
-
-ErrorText WriteFileAtomically(const std::string& path, std::string_view contents) {
+// Writes contents through a temporary file, then replaces path or (without replace) links it in only
+// where no file of that name exists.
+ErrorText WriteThroughTemporary(const std::string& path, std::string_view contents, bool replace,
+                                bool& taken) {
+    taken = false;
     // The temporary file must live in the target's folder: rename is atomic only within a file system.
     std::string pattern = path + ".tmpXXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -67,7 +69,21 @@ ErrorText WriteFileAtomically(const std::string& path, std::string_view contents
         unlink(tmp.c_str());
         return Failure(path, "close failed", err);
     }
-    if (rename(tmp.c_str(), path.c_str()) != 0) {
+    if (!replace) {
+        // link refuses a name that exists, in one step. A file system without hard links (FAT on a
+        // stick) falls back to a look before the rename.
+        int err = link(tmp.c_str(), path.c_str()) == 0 ? 0 : errno;
+        if (err == EPERM || err == EOPNOTSUPP || err == ENOSYS) {
+            struct stat existing {};
+            err = lstat(path.c_str(), &existing) == 0 ? EEXIST : 0;
+            if (err == 0 && rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+        }
+        unlink(tmp.c_str());
+        if (err != 0) {
+            taken = err == EEXIST;
+            return Failure(path, "cannot create the file", err);
+        }
+    } else if (rename(tmp.c_str(), path.c_str()) != 0) {
         const int err = errno;
         unlink(tmp.c_str());
         return Failure(path, "cannot replace the file", err);
@@ -79,6 +95,17 @@ ErrorText WriteFileAtomically(const std::string& path, std::string_view contents
         close(dirFd);
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+ErrorText WriteFileAtomically(const std::string& path, std::string_view contents) {
+    bool taken = false;
+    return WriteThroughTemporary(path, contents, true, taken);
+}
+
+ErrorText WriteNewFileAtomically(const std::string& path, std::string_view contents, bool& taken) {
+    return WriteThroughTemporary(path, contents, false, taken);
 }
 
 }  // namespace velt

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/AtomicFile.h"
+#include "platform/DeviceNames.h"
 #include "platform/WinApi_win.h"
 
 namespace velt {
@@ -37,17 +38,19 @@ bool WriteAll(HANDLE file, std::string_view contents) {
     return true;
 }
 
-}  // namespace
-
-ErrorText WriteFileAtomically(const std::string& path, std::string_view contents) {
+// Writes contents through a temporary file, then replaces path or (without replace) moves it in only
+// where no file of that name exists.
+ErrorText WriteThroughTemporary(const std::string& path, std::string_view contents, bool replace,
+                                bool& taken) {
+    taken = false;
     // A device name would reach the device, not a file of that name.
-    if (win::IsDeviceName(path)) return Failure(path, "cannot replace the file", win::kDeviceNameText);
+    if (IsWindowsDeviceName(path)) return Failure(path, "cannot replace the file", win::kDeviceNameText);
     const auto target = win::Wide(path);
     if (!target) return Failure(path, "cannot create a temporary file", GetLastError());
     // A read-only file is not replaced (the system's rule, asked for here so that it holds wherever
     // the move itself would not check it).
     const DWORD attributes = GetFileAttributesW(target->c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
+    if (replace && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         return Failure(path, "cannot replace the file", ERROR_ACCESS_DENIED);
 
     // The temporary file must live in the target's folder: a move replaces atomically only within a volume.
@@ -75,9 +78,26 @@ ErrorText WriteFileAtomically(const std::string& path, std::string_view contents
     if (!file.Close()) return abandon("close failed");
     // Replaces the target in one step, and returns only once the move is on disk. A read-only target,
     // a folder or a file another program holds open without sharing is refused, and stays as it was.
+    if (!replace) {
+        // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that exists, in one step.
+        if (MoveFileExW(tmp.c_str(), target->c_str(), MOVEFILE_WRITE_THROUGH)) return std::nullopt;
+        taken = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS;
+        return abandon("cannot create the file");
+    }
     if (!MoveFileExW(tmp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         return abandon("cannot replace the file");
     return std::nullopt;
+}
+
+}  // namespace
+
+ErrorText WriteFileAtomically(const std::string& path, std::string_view contents) {
+    bool taken = false;
+    return WriteThroughTemporary(path, contents, true, taken);
+}
+
+ErrorText WriteNewFileAtomically(const std::string& path, std::string_view contents, bool& taken) {
+    return WriteThroughTemporary(path, contents, false, taken);
 }
 
 }  // namespace velt

@@ -1,3 +1,4 @@
+#include "platform/DeviceNames.h"
 #include "platform/RegularFile.h"
 #include "platform/WinApi_win.h"
 
@@ -19,7 +20,7 @@ bool RegularFileReader::Open(const std::string& path) {
     if (file_ != kNoFile) return false;
     nameWasFree_ = false;
     // A device name is refused before it is opened: opening a port or a printer may already act on it.
-    if (win::IsDeviceName(path)) {
+    if (IsWindowsDeviceName(path)) {
         failureText_ = win::kDeviceNameText;
         return false;
     }
@@ -67,7 +68,7 @@ RegularFileReader::int_type RegularFileReader::underflow() {
 }
 
 bool CreateEmptyRegularFile(const std::string& path) {
-    if (win::IsDeviceName(path)) return false;
+    if (IsWindowsDeviceName(path)) return false;
     const auto wide = win::Wide(path);
     if (!wide) return false;
     // CREATE_NEW: only where nothing of that name exists, a link included.

@@ -21,12 +21,7 @@ std::string Utf8(std::wstring_view wide);
 // the full stop the system ends it with.
 std::string SystemMessage(DWORD code);
 
-// True when the last part of path is a name the system keeps for a device in every folder (CON, PRN,
-// AUX, NUL, COM1-COM9, LPT1-LPT9, CONIN$, CONOUT$; with or without an extension, any case), or when
-// the path is in the device namespace (\\.\). Such a name is never opened as a file.
-bool IsDeviceName(std::string_view path);
-
-// The text shown for a name refused by IsDeviceName.
+// The text shown for a name refused by IsWindowsDeviceName.
 inline constexpr const char* kDeviceNameText = "Is a reserved device name";
 
 // A handle closed when it goes out of scope.

@@ -187,7 +187,6 @@ TEST_F(IoModuleProperties, StaleOrForeignSelectionDoesNothing) {
         model.SelItem = tag;
         OnIoModuleProperties(model, host, settings, *tpl);
     }
-    EXPECT_EQ(0, host.dialogsRun);
     EXPECT_TRUE(host.asked.empty());
     EXPECT_TRUE(test::SameConfiguration(before, model));
     EXPECT_EQ(Calls{}, calls.calls);

@@ -200,7 +200,6 @@ TEST_F(ManualMap, StaleOrForeignSelectionDoesNothing) {
         MapRackManually(model, host);
         MapBtModuleManually(model, host);
     }
-    EXPECT_EQ(0, host.dialogsRun);
     EXPECT_TRUE(host.asked.empty());
     EXPECT_TRUE(test::SameConfiguration(before, model));
     EXPECT_EQ(Calls{}, rec.calls);

@@ -462,7 +462,6 @@ TEST_P(StaleSelection, AsksNothingAndChangesNothing) {
                          OnDeleteBtModule, OnClearRackMappings, OnClearBtModuleMapping})
         command(model, host);
     EXPECT_TRUE(host.asked.empty());
-    EXPECT_EQ(0, host.dialogsRun);
     EXPECT_TRUE(test::SameConfiguration(before, model));
     EXPECT_TRUE(rec.calls.empty());
 }

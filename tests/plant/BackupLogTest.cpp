@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "plant/BackupLog.h"
+#include "platform/PathNames.h"
+#include "support/TempDir.h"
 
 namespace velt {
 namespace {
@@ -49,6 +51,70 @@ TEST(BackupLog, SummaryHoldsTheLastLineAndTheLastChange) {
     EXPECT_EQ("20240302T020000Z", modules.at("B").Last.Time);
     EXPECT_EQ(0, modules.at("B").Last.Differences);
     EXPECT_EQ("20240301T020000Z", modules.at("B").LastChange);
+}
+
+// The log is opened in spreadsheets: a cell that would be a formula is written as text, and reads
+// back as the module's own name or message. An apostrophe that only starts a name is left alone, so
+// older logs read as before.
+TEST(BackupLog, CellsThatSpreadsheetsTakeAsFormulasAreWrittenAsText) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"+24V", "'+24V"},
+        {"-A1", "'-A1"},
+        {"@SUM(A1)", "'@SUM(A1)"},
+        {"'=x", "''=x"},
+        {"'quoted", "'quoted"},
+        {"A-1", "A-1"},
+    };
+    for (const auto& [name, cell] : cases) {
+        const BackupLogLine line{"20240301T020000Z", name, "10.0.0.1", "ok", true, -1, name};
+        const std::string text = BackupLogText(line);
+        EXPECT_EQ("20240301T020000Z," + cell + ",10.0.0.1,ok,yes,," + cell + "\r\n", text);
+        const auto modules = SummariseBackupLog(text);
+        ASSERT_EQ(1u, modules.count(name)) << text;
+        EXPECT_EQ(name, modules.at(name).Last.Message);
+    }
+}
+
+// A full disk cut the last line short: the next run starts on a line of its own, and the reader
+// passes over the half line with a note instead of reading a made-up module from it.
+TEST(BackupLog, ALineCutShortIsClosedAndPassedOverWithANote) {
+    test::TempDir dir;
+    const std::string path = PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName);
+    test::WriteWholeFile(path, std::string(kBackupLogHeader) +
+                                   "\r\n20240301T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n"
+                                   "20240302T020000Z,A,10.0.0.1,o");
+    ASSERT_FALSE(AppendBackupLog(Utf8FromPath(dir.Path()),
+                                 {"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first backup"}));
+    const std::string log = test::ReadWholeFile(path);
+    EXPECT_NE(std::string::npos, log.find("10.0.0.1,o\r\n20240303T020000Z,B,")) << log;
+
+    std::vector<std::string> notes;
+    const auto modules = SummariseBackupLog(log, &notes);
+    ASSERT_EQ(2u, modules.size());
+    EXPECT_EQ("20240301T020000Z", modules.at("A").Last.Time);
+    EXPECT_EQ("20240303T020000Z", modules.at("B").Last.Time);
+    EXPECT_EQ(std::vector<std::string>{"backup-log.csv line 3 is not a whole log line (a write cut short?); "
+                                       "passed over"},
+              notes);
+
+    // Before the mend: the same half line with the next line appended onto it.
+    notes.clear();
+    const auto joined = SummariseBackupLog(
+        "20240302T020000Z,A,10.0.0.1,o20240303T020000Z,B,10.0.0.2,ok,yes,,first backup\r\n"
+        "20240302T020000Z,A,10.0.0.1,ok,maybe,,\r\n",
+        &notes);
+    EXPECT_TRUE(joined.empty());
+    EXPECT_EQ(2u, notes.size());
+}
+
+// A new log starts with its header line.
+TEST(BackupLog, ANewLogStartsWithItsHeader) {
+    test::TempDir dir;
+    ASSERT_FALSE(
+        AppendBackupLog(Utf8FromPath(dir.Path()), {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, ""}));
+    EXPECT_EQ(std::string(kBackupLogHeader) + "\r\n20240301T020000Z,A,10.0.0.1,ok,yes,,\r\n",
+              test::ReadWholeFile(PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName)));
 }
 
 }  // namespace

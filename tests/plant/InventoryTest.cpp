@@ -111,6 +111,20 @@ TEST(Inventory, RefusesWithTheLineAndTheField) {
         {h + "Press-1,10.0.0.1,,\nPRESS-1,10.0.0.2,,\n",
          "plant.csv line 3: name \"PRESS-1\" is already on line 2 (as \"Press-1\"; Windows file names ignore "
          "case)"},
+        // Windows ignores case for every letter, not only for A-Z.
+        {h + "\xC3\x96lpumpe,10.0.0.1,,\n\xC3\xB6lpumpe,10.0.0.2,,\n",
+         "plant.csv line 3: name \"\xC3\xB6lpumpe\" is already on line 2 (as \"\xC3\x96lpumpe\"; Windows "
+         "file "
+         "names ignore case)"},
+        {h + "\xCE\xA3\xCE\x99\xCE\xA3,10.0.0.1,,\n\xCF\x83\xCE\xB9\xCF\x82,10.0.0.2,,\n",
+         "plant.csv line 3: name \"\xCF\x83\xCE\xB9\xCF\x82\" is already on line 2 (as "
+         "\"\xCE\xA3\xCE\x99\xCE\xA3\"; "
+         "Windows file names ignore case)"},
+        {h + "\xE2\x84\xAA"
+             "1,10.0.0.1,,\nk1,10.0.0.2,,\n",
+         "plant.csv line 3: name \"k1\" is already on line 2 (as \"\xE2\x84\xAA"
+         "1\"; Windows file names ignore "
+         "case)"},
         {h + ",10.0.0.1,,\n", "plant.csv line 2: name \"\" cannot be a file name: it is empty"},
         {h + "..,10.0.0.1,,\n", "plant.csv line 2: name \"..\" cannot be a file name: it names a folder"},
         {h + "a/b,10.0.0.1,,\n",
@@ -139,6 +153,17 @@ TEST(Inventory, RefusesWithTheLineAndTheField) {
          "plant.csv line 2: name \"Com7\" cannot be a file name: it is a device name on Windows"},
         {h + "LPT9.x.y,10.0.0.1,,\n",
          "plant.csv line 2: name \"LPT9.x.y\" cannot be a file name: it is a device name on Windows"},
+        // The rest of what Windows opens as a device: the inventory and every file open share one rule.
+        {h + "CON .a,10.0.0.1,,\n",
+         "plant.csv line 2: name \"CON .a\" cannot be a file name: it is a device name on Windows"},
+        {h + "COM\xC2\xB9,10.0.0.1,,\n",
+         "plant.csv line 2: name \"COM\xC2\xB9\" cannot be a file name: it is a device name on Windows"},
+        {h + "lpt\xC2\xB3.log,10.0.0.1,,\n",
+         "plant.csv line 2: name \"lpt\xC2\xB3.log\" cannot be a file name: it is a device name on Windows"},
+        {h + "CONIN$,10.0.0.1,,\n",
+         "plant.csv line 2: name \"CONIN$\" cannot be a file name: it is a device name on Windows"},
+        {h + "conout$.txt,10.0.0.1,,\n",
+         "plant.csv line 2: name \"conout$.txt\" cannot be a file name: it is a device name on Windows"},
         {h + std::string(201, 'x') + ",10.0.0.1,,\n",
          "plant.csv line 2: name \"" + std::string(201, 'x') +
              "\" cannot be a file name: it is longer than 200 bytes"},
@@ -156,15 +181,55 @@ TEST(Inventory, RefusesWithTheLineAndTheField) {
     }
 }
 
+// A name that starts with '#' is written by spreadsheets without quotes; its line must not vanish as a
+// comment. Comments that do not read as a module stay comments, and the quoted name is a module.
+TEST(Inventory, RefusesACommentLineThatReadsAsAModule) {
+    const std::string h = "name,address,file,tags\n";
+    const std::string advice =
+        "; put the name in double quotes to keep the module, or delete the line to leave it out";
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {h + "A,10.0.0.1,,\n#3 Conveyor,10.0.0.3,conv.VeltAbRioAdpt,hall1\n",
+         "plant.csv line 3: the line starts with '#' but reads as the module \"#3 Conveyor\" at 10.0.0.3" +
+             advice},
+        {h + "  # old press,10.0.0.4:5000,,\nA,10.0.0.1,,\n",
+         "plant.csv line 2: the line starts with '#' but reads as the module \"# old press\" at "
+         "10.0.0.4:5000" +
+             advice},
+        // After the last module too, and before a later error.
+        {h + "A,10.0.0.1,,\n#B,10.0.0.2,\n",
+         "plant.csv line 3: the line starts with '#' but reads as the module "
+         "\"#B\" at 10.0.0.2" +
+             advice},
+        {h + "#B,10.0.0.2,,\nA,10.1.2,,\n",
+         "plant.csv line 2: the line starts with '#' but reads as the module \"#B\" at 10.0.0.2" + advice},
+    };
+    for (const auto& [text, message] : refused) {
+        ErrorText error;
+        Parse(text, &error);
+        ASSERT_TRUE(error) << text;
+        EXPECT_EQ(message, *error);
+    }
+
+    ErrorText error;
+    const Inventory inv = Parse(h + "# hall 1, presses, 10.0.0.9\n"  // no address where the address stands
+                                    "#,10.0.0.8\n"                   // no file field
+                                    "# A,10.0.0.7,,,more\n"          // more fields than a module has
+                                    "\"#3 Conveyor\",10.0.0.3,,\n",
+                                &error);
+    ASSERT_FALSE(error) << *error;
+    ASSERT_EQ(1u, inv.Modules.size());
+    EXPECT_EQ("#3 Conveyor", inv.Modules[0].Name);
+}
+
 // Names that look close to a refused one but are safe on both systems.
 TEST(Inventory, TakesNamesThatOnlyResembleDeviceNames) {
     ErrorText error;
     const Inventory inv = Parse(
         "name,address,file,tags\nCONSOLE,10.0.0.1,,\nCOM10,10.0.0.2,,\nLPT0,10.0.0.3,,\nNULL.x,10.0.0.4,,\n"
-        ".hidden,10.0.0.5,,\nLINE 3 [west],10.0.0.6,,\n",
+        ".hidden,10.0.0.5,,\nLINE 3 [west],10.0.0.6,,\nCOM\xC2\xB4,10.0.0.7,,\nCONIN,10.0.0.8,,\n",
         &error);
     ASSERT_FALSE(error) << *error;
-    EXPECT_EQ(6u, inv.Modules.size());
+    EXPECT_EQ(8u, inv.Modules.size());
 }
 
 }  // namespace

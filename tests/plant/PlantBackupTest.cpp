@@ -134,8 +134,9 @@ TEST_F(PlantBackupThreads, AFailureBeforeTheFirstBackupSaysThereIsNone) {
     EXPECT_EQ((std::set<std::string>{"M.VeltAbRioAdpt", "backup-log.csv", "backup.lock"}), Files());
 }
 
-// A second change within the same second never overwrites the history file of the first.
-TEST_F(PlantBackupThreads, HistoryOfTheSameSecondIsKeptBesideTheFirst) {
+// Changes within the same second never overwrite the history file of an earlier one, and the
+// history's names sort as the runs happened (past ten runs too).
+TEST_F(PlantBackupThreads, HistoryOfTheSameSecondIsKeptBesideTheFirstInOrder) {
     AddModule("M", *approved);
     Start();
     Backup(Night(1));
@@ -144,10 +145,21 @@ TEST_F(PlantBackupThreads, HistoryOfTheSameSecondIsKeptBesideTheFirst) {
     Hold(0, *changed);
     Backup(Night(2));
     Hold(0, *approved);
-    EXPECT_EQ((Lines{"M changed: 1 difference (previous in history/M/20240302T020000Z-2.VeltAbRioAdpt)"}),
+    EXPECT_EQ((Lines{"M changed: 1 difference (previous in history/M/20240302T020000Z_002.VeltAbRioAdpt)"}),
               Backup(Night(2)));
-    EXPECT_EQ(WriteConfig(*approved), Backed("history/M/20240302T020000Z.VeltAbRioAdpt"));
-    EXPECT_EQ(WriteConfig(*changed), Backed("history/M/20240302T020000Z-2.VeltAbRioAdpt"));
+    for (int run = 3; run <= 11; ++run) {
+        Hold(0, run % 2 == 0 ? *approved : *changed);
+        Backup(Night(2));
+    }
+    // Version k of the same second replaced the image held before run k: the approved one first.
+    std::vector<std::string> versions;
+    for (const auto& file : Files())
+        if (file.starts_with("history/M/")) versions.push_back(file);
+    ASSERT_EQ(11u, versions.size());
+    EXPECT_EQ("history/M/20240302T020000Z.VeltAbRioAdpt", versions.front());
+    EXPECT_EQ("history/M/20240302T020000Z_011.VeltAbRioAdpt", versions.back());
+    for (size_t k = 0; k < versions.size(); ++k)
+        EXPECT_EQ(WriteConfig(k % 2 == 0 ? *approved : *changed), Backed(versions[k])) << versions[k];
 }
 
 // While another run holds the folder, a second one is refused and touches nothing.

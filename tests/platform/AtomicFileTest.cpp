@@ -28,6 +28,22 @@ TEST(AtomicFile, WritesNewFileAndReplacesExistingOne) {
     EXPECT_EQ(1u, EntriesIn(dir.Path())) << "no temporary file may stay behind";
 }
 
+// A new file takes only a free name: a name that another writer took first keeps that writer's file,
+// and the caller is told to pick another.
+TEST(AtomicFile, ANewFileNeverTakesANameThatExists) {
+    test::TempDir dir;
+    const std::string path = dir.File("20240302T020000Z.VeltAbRioAdpt");
+    bool taken = true;
+    ASSERT_FALSE(WriteNewFileAtomically(path, "first", taken));
+    EXPECT_FALSE(taken);
+    EXPECT_EQ("first", test::ReadWholeFile(path));
+    const ErrorText error = WriteNewFileAtomically(path, "second", taken);
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(taken) << *error;
+    EXPECT_EQ("first", test::ReadWholeFile(path));
+    EXPECT_EQ(1u, EntriesIn(dir.Path())) << "no temporary file may stay behind";
+}
+
 TEST(AtomicFile, AReplacedFileKeepsItsPermissionBits) {
     if (auto reason = test::UnlessPermissionBits()) GTEST_SKIP() << *reason;
     test::TempDir dir;

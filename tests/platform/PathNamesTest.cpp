@@ -1,3 +1,4 @@
+#include "platform/DeviceNames.h"
 #include "platform/PathNames.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +51,30 @@ TEST(PathNames, Utf8PathsRoundTripThroughTheSystemsForm) {
     }
     // The system's form holds the character itself, not its UTF-8 bytes taken one by one.
     EXPECT_TRUE(std::filesystem::path(u8"J\u00fcrgen") == PathFromUtf8("J\xC3\xBCrgen"));
+}
+
+// Windows' device names, judged alike on every system: by the last part of a path, before its first
+// dot or colon and without the blanks before it.
+TEST(PathNames, WindowsDeviceNamesByTheLastPartOfAPath) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"CON", true},
+        {"c:\\cfg\\nul.txt", true},
+        {"C:CON", true},
+        {"cfg/Aux .log", true},
+        {"PRN:stream", true},
+        {"COM9", true},
+        {"LPT\xC2\xB2", true},
+        {"CONOUT$", true},
+        {"\\\\.\\pipe\\x", true},
+        {"CONSOLE", false},
+        {"COM0", false},
+        {"COM10", false},
+        {"LPT\xC2\xB4", false},
+        {"NUL\\x.txt", false},
+        {"cfg/conin", false},
+        {"", false},
+    };
+    for (const auto& [path, device] : cases) EXPECT_EQ(device, IsWindowsDeviceName(path)) << path;
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 namespace velt::test {
 
 // A Host for tests: records every message box, answers from a script, and fails the test on a
-// question that the script did not expect.
+// question or a dialog that the script did not expect (so a test that scripts none fails on any).
 class ScriptedHost : public Host {
   public:
     struct Question {
@@ -50,7 +50,6 @@ class ScriptedHost : public Host {
         }
         auto handler = std::move(dialogs_.front());
         dialogs_.pop_front();
-        ++dialogsRun;
         return handler(dialog);
     }
 
@@ -76,7 +75,6 @@ class ScriptedHost : public Host {
     std::vector<Question> asked;
     std::vector<FileChooser> choosers;
     std::vector<std::string> progress;
-    int dialogsRun = 0;
     int waitDepth = 0;
     int maxWaitDepth = 0;
 
