@@ -20,25 +20,45 @@ int MillisecondsLeft(Clock::time_point deadline) {
     return static_cast<int>(std::min<long long>(left, 1 << 30));
 }
 
-// What WaitFor returns when the wait was cancelled.
+// What WaitFor returns when the wait was cancelled, and when it failed.
 constexpr int kWaitCancelled = -1;
+constexpr int kWaitFailed = -2;
 
 // Waits until the socket shows one of events, the deadline passes or cancel is raised. Returns the
-// events seen, 0 on timeout, kWaitCancelled on a cancel.
-int WaitFor(const Socket& socket, unsigned events, Clock::time_point deadline, const CancelSignal* cancel) {
-    if (cancel && cancel->IsRaised()) return kWaitCancelled;
-    SocketWait waits[2] = {{socket.Native(), events, 0},
-                           {cancel ? cancel->WaitHandle() : kNoSocket, kCanRead, 0}};
-    const int rc = WaitForSockets(waits, MillisecondsLeft(deadline));
-    if (cancel && cancel->IsRaised()) return kWaitCancelled;
-    if (rc > 0) return static_cast<int>(waits[0].Seen);
-    if (rc == 0) return 0;
-    return kSocketError;
+// events seen, 0 on timeout, kWaitCancelled on a cancel, kWaitFailed when the wait failed (a lasting
+// network error) with the system's error number in error: never taken as "ready", so no loop of a
+// caller can spin on it. A wake-up that shows nothing waits on until the deadline.
+int WaitFor(const Socket& socket, unsigned events, Clock::time_point deadline, const CancelSignal* cancel,
+            unsigned& error) {
+    for (;;) {
+        if (cancel && cancel->IsRaised()) return kWaitCancelled;
+        SocketWait waits[2] = {{socket.Native(), events, 0},
+                               {cancel ? cancel->WaitHandle() : kNoSocket, kCanRead, 0}};
+        const int rc = WaitForSockets(waits, MillisecondsLeft(deadline), &error);
+        if (cancel && cancel->IsRaised()) return kWaitCancelled;
+        if (rc < 0) return kWaitFailed;
+        if (rc == 0) return 0;
+        if (waits[0].Seen != 0) return static_cast<int>(waits[0].Seen);
+        // The stop signal's own socket failed without a stop: every later wait would end at once.
+        if ((waits[1].Seen & (kHangUp | kSocketError)) != 0) {
+            error = kSocketConnectionAborted;
+            return kWaitFailed;
+        }
+        if (Clock::now() >= deadline) return 0;
+    }
 }
 
 std::string ConnectErrorText(unsigned wsa) {
     if (wsa == kSocketInvalidArgument) return "Unable to Connect to VELT Module (Check IP Configuration)";
     return Format("TCP Connect Error=%s (%u)\r\n", ModuleLink::SocketErrorText(wsa).c_str(), wsa);
+}
+
+std::string SendErrorText(unsigned error) {
+    return Format("VELT Command Send Error '%s' (%u)", ModuleLink::SocketErrorText(error).c_str(), error);
+}
+
+std::string ReceiveErrorText(unsigned error) {
+    return Format("TCP Receive Error '%s' (%u)", ModuleLink::SocketErrorText(error).c_str(), error);
 }
 
 uint16_t RandomSeqNo() {
@@ -96,17 +116,23 @@ ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {
             return ConnectErrorText(attempt.Error);
         }
         lastError = attempt.Error;
+        unsigned waitError = 0;
         const int seen =
-            WaitFor(socket_, kCanWrite, start + std::chrono::milliseconds(n * attemptMs), cancel_);
+            WaitFor(socket_, kCanWrite, start + std::chrono::milliseconds(n * attemptMs), cancel_, waitError);
         if (seen == kWaitCancelled) {
             CloseSocket();
             return std::string(kCancelledText);
+        }
+        if (seen == kWaitFailed) {
+            CloseSocket();
+            return ConnectErrorText(waitError);
         }
         // An attempt that has failed is reported by the socket's error, also where the wait saw nothing.
         if (const unsigned err = PendingConnectError(socket_)) {
             attempt = {IoStatus::Failed, 0, err};
             continue;
         }
+        if (n >= attempts && Clock::now() >= start + std::chrono::milliseconds(n * attemptMs)) break;
         if (seen != 0) {
             attempt = StartConnect(socket_, address, port_);
             continue;
@@ -119,13 +145,15 @@ ErrorText ModuleLink::Connect(uint32_t address, int budgetMs) {
     return Format("TCP Connect Timeout, Error=%s (%u)\r\n", SocketErrorText(lastError).c_str(), lastError);
 }
 
-ModuleLink::PeerState ModuleLink::DiscardStrayBytes(std::chrono::steady_clock::time_point deadline) {
+ModuleLink::PeerState ModuleLink::DiscardStrayBytes(std::chrono::steady_clock::time_point deadline,
+                                                    unsigned& error) {
     if (!socket_.IsOpen()) return PeerState::Closed;
     for (;;) {
         SocketWait wait{socket_.Native(), kCanRead, 0};
-        const int rc = WaitForSockets({&wait, 1}, 0);
+        const int rc = WaitForSockets({&wait, 1}, 0, &error);
         if (rc == 0) return PeerState::Quiet;
-        if (rc < 0 || (wait.Seen & (kHangUp | kSocketError)) != 0) return PeerState::Closed;
+        if (rc < 0) return PeerState::Failed;
+        if ((wait.Seen & (kHangUp | kSocketError)) != 0) return PeerState::Closed;
         // Bytes nobody waits for (the rest of a response that came too late): they belong to no request.
         // A peer that streams without pause would keep this loop going; the request's budget ends it.
         if (Clock::now() >= deadline) return PeerState::Streaming;
@@ -146,9 +174,13 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
     }
     if (connectedIp_ == 0) return kClosedText;
     const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeoutMs));
-    switch (DiscardStrayBytes(deadline)) {
+    unsigned waitError = 0;
+    switch (DiscardStrayBytes(deadline, waitError)) {
         case PeerState::Quiet:
             break;
+        case PeerState::Failed:
+            connectedIp_ = 0;
+            return ReceiveErrorText(waitError);
         case PeerState::Streaming:
             return kTimeoutText;
         case PeerState::Closed:
@@ -175,16 +207,20 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
             continue;
         }
         if (put.Status == IoStatus::WouldBlock) {
-            const int seen = WaitFor(socket_, kCanWrite, deadline, cancel_);
+            const int seen = WaitFor(socket_, kCanWrite, deadline, cancel_, waitError);
             if (seen == kWaitCancelled) {
                 Disconnect();
                 return std::string(kCancelledText);
+            }
+            if (seen == kWaitFailed) {
+                connectedIp_ = 0;
+                return SendErrorText(waitError);
             }
             if (seen == 0) return kTimeoutText;
             continue;
         }
         connectedIp_ = 0;
-        return Format("VELT Command Send Error '%s' (%u)", SocketErrorText(put.Error).c_str(), put.Error);
+        return SendErrorText(put.Error);
     }
 
     std::fill(response.begin(), response.end(), uint8_t{0});
@@ -201,10 +237,14 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
             if (*len > response.size() || received > *len) return kTimeoutText;
         }
         if (received == response.size()) return kTimeoutText;
-        const int seen = WaitFor(socket_, kCanRead, deadline, cancel_);
+        const int seen = WaitFor(socket_, kCanRead, deadline, cancel_, waitError);
         if (seen == kWaitCancelled) {
             Disconnect();
             return std::string(kCancelledText);
+        }
+        if (seen == kWaitFailed) {
+            connectedIp_ = 0;
+            return ReceiveErrorText(waitError);
         }
         if (seen == 0) return kTimeoutText;
         const IoOutcome got = ReceiveSome(socket_, response.subspan(received));
@@ -218,7 +258,7 @@ ErrorText ModuleLink::Exchange(std::span<uint8_t> request, std::span<uint8_t> re
         }
         if (got.Status == IoStatus::WouldBlock) continue;
         connectedIp_ = 0;
-        return Format("TCP Receive Error '%s' (%u)", SocketErrorText(got.Error).c_str(), got.Error);
+        return ReceiveErrorText(got.Error);
     }
 }
 

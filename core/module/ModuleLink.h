@@ -70,11 +70,12 @@ class ModuleLink {
 
   private:
     void CloseSocket();
-    enum class PeerState { Quiet, Streaming, Closed };
+    enum class PeerState { Quiet, Streaming, Closed, Failed };
     // Looks at the connection before a request goes out: discards bytes left over from an earlier
-    // response until none are left (Quiet), the module has closed the connection (Closed), or the
-    // request's deadline has passed with bytes still coming (Streaming).
-    PeerState DiscardStrayBytes(std::chrono::steady_clock::time_point deadline);
+    // response until none are left (Quiet), the module has closed the connection (Closed), the
+    // request's deadline has passed with bytes still coming (Streaming), or the look itself failed
+    // (Failed, with the system's error number in error).
+    PeerState DiscardStrayBytes(std::chrono::steady_clock::time_point deadline, unsigned& error);
 
     IdentityBlock identity_{};
     uint32_t connectedIp_ = 0;

@@ -14,8 +14,9 @@ struct ProgramOutcome {
 };
 
 // Runs a program with the argument vector args (args[0] is the program; without a path separator it
-// is looked up in PATH), without a shell, its standard input empty, and waits for it to end.
-// The reason on failure to start it ("cannot start 'git': No such file or directory").
+// is looked up in the full folders of PATH only, FindProgramOnPath), without a shell, its standard input
+// empty, and waits for it to end. The reason on failure to start it ("cannot start 'git': No such file or
+// directory").
 ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome);
 
 }  // namespace velt

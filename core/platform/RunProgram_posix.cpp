@@ -9,6 +9,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "platform/ProgramSearch.h"
 #include "platform/RunProgram.h"
 
 namespace velt {
@@ -55,6 +56,13 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     outcome = {};
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
+    // A bare name is looked up in PATH's full folders only, never in the current folder.
+    std::string program = args[0];
+    if (program.find('/') == std::string::npos) {
+        const auto found = FindProgramOnPath(program);
+        if (!found) return failed + std::generic_category().message(ENOENT);
+        program = *found;
+    }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return failed + std::generic_category().message(errno);
     std::vector<char*> argv;
@@ -65,7 +73,8 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     int rc = EINVAL;
     {
         Spawn spawn(fds[1]);
-        if (spawn.ok) rc = posix_spawnp(&pid, argv[0], &spawn.actions, &spawn.attr, argv.data(), environ);
+        if (spawn.ok)
+            rc = posix_spawn(&pid, program.c_str(), &spawn.actions, &spawn.attr, argv.data(), environ);
     }
     close(fds[1]);
     if (rc != 0) {

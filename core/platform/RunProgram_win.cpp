@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/DetachedProcess.h"
+#include "platform/ProgramSearch.h"
 #include "platform/RunProgram.h"
 #include "platform/WinApi_win.h"
 
@@ -13,6 +14,16 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     outcome = {};
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
+    // A bare name is looked up in PATH's full folders only: the system's own search would look in
+    // the current folder first, where a program of the same name may lie in a shared plant folder.
+    std::string program = args[0];
+    if (program.find_first_of("/\\") == std::string::npos) {
+        const auto found = FindProgramOnPath(program);
+        if (!found) return failed + win::SystemMessage(ERROR_FILE_NOT_FOUND);
+        program = *found;
+    }
+    const auto wideProgram = win::Wide(program);
+    if (!wideProgram) return failed + win::SystemMessage(GetLastError());
     // Each argument quoted as the started program's C runtime splits the line again.
     const auto line = WindowsCommandLine(args);
     if (!line) return failed + "its name or arguments cannot be passed on a command line";
@@ -47,8 +58,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     start.StartupInfo.hStdError = writeEnd;
     if (listed) start.lpAttributeList = attributes;
     PROCESS_INFORMATION process{};
-    // No application name: the first word of the command line is looked up in PATH.
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+    const BOOL started = CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                         CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
                                         nullptr, nullptr, &start.StartupInfo, &process);
     const DWORD startError = GetLastError();

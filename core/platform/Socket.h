@@ -18,6 +18,7 @@ inline constexpr unsigned kSocketWouldBlock = 10035;
 inline constexpr unsigned kSocketInProgress = 10036;
 inline constexpr unsigned kSocketAlreadyInProgress = 10037;
 inline constexpr unsigned kSocketAddressNotAvailable = 10049;
+inline constexpr unsigned kSocketConnectionAborted = 10053;
 inline constexpr unsigned kSocketConnectionReset = 10054;
 
 // An owned socket: closed when it goes, or handed on with Release().
@@ -113,7 +114,8 @@ struct SocketWait {
 
 // Waits until one of the sockets shows an event it wants (or a hang-up or an error), or timeoutMs
 // passes (-1: no limit; 0: only looks). Returns the number of sockets with events, 0 on timeout, -1
-// when the wait itself failed. An interrupted wait goes on with the time that is left.
-int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs);
+// when the wait itself failed, with the system's error number in error (when given). An interrupted
+// wait goes on with the time that is left.
+int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs, unsigned* error = nullptr);
 
 }  // namespace velt

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "platform/Socket.h"
 #include "platform/SocketErrno.h"
 
@@ -197,8 +198,13 @@ IoOutcome ReceiveSome(const Socket& socket, std::span<uint8_t> bytes) {
     return Failed(err);
 }
 
-int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs) {
+int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs, unsigned* error) {
     using Clock = std::chrono::steady_clock;
+    for (auto& s : sockets) s.Seen = 0;
+    if (unsigned seam = 0; SocketWaitFails(seam)) {
+        if (error != nullptr) *error = seam;
+        return -1;
+    }
     std::vector<pollfd> fds(sockets.size());
     for (size_t i = 0; i < sockets.size(); ++i) {
         short events = 0;
@@ -217,6 +223,7 @@ int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs) {
         }
         const int rc = poll(fds.data(), fds.size(), wait);
         if (rc < 0 && errno == EINTR) continue;
+        if (rc < 0 && error != nullptr) *error = SocketErrorFromErrno(errno);
         if (rc <= 0) return rc < 0 ? -1 : 0;
         for (size_t i = 0; i < sockets.size(); ++i) {
             const short r = fds[i].revents;

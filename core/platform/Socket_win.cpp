@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "platform/Socket.h"
 
 namespace velt {
@@ -184,7 +185,12 @@ IoOutcome ReceiveSome(const Socket& socket, std::span<uint8_t> bytes) {
     return Failed(err);
 }
 
-int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs) {
+int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs, unsigned* error) {
+    for (auto& s : sockets) s.Seen = 0;
+    if (unsigned seam = 0; SocketWaitFails(seam)) {
+        if (error != nullptr) *error = seam;
+        return -1;
+    }
     // WSAPoll refuses an empty set, so only the sockets that are there are passed.
     std::vector<WSAPOLLFD> fds;
     std::vector<size_t> index;
@@ -202,6 +208,7 @@ int WaitForSockets(std::span<SocketWait> sockets, int timeoutMs) {
         return 0;
     }
     const int rc = WSAPoll(fds.data(), static_cast<ULONG>(fds.size()), timeoutMs < 0 ? -1 : timeoutMs);
+    if (rc < 0 && error != nullptr) *error = static_cast<unsigned>(WSAGetLastError());
     if (rc <= 0) return rc < 0 ? -1 : 0;
     for (size_t k = 0; k < fds.size(); ++k) {
         const SHORT r = fds[k].revents;

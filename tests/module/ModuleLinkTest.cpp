@@ -6,6 +6,8 @@
 #include "module/ModuleCommands.h"
 #include "module/ModuleLink.h"
 #include "module/SimFixture.h"
+#include "platform/FaultSeams.h"
+#include "platform/Format.h"
 #include "platform/LittleEndian.h"
 #include "support/FakePeer.h"
 #include "support/LoopbackPorts.h"
@@ -91,6 +93,28 @@ TEST(ModuleLinkConnect, UnansweredAttemptsUseUpTheBudget) {
         EXPECT_EQ(c.Expected, link.Connect(kLoopback, c.BudgetMs)) << c.BudgetMs;
         EXPECT_EQ(0u, link.ConnectedIp());
     }
+}
+
+// Windows Sockets' "network is down", as a lasting network error would leave every wait.
+constexpr unsigned kNetworkDown = 10050;
+
+// Disarms the wait seam of this thread at the end of a test, whatever happened in it.
+struct WaitFailures {
+    WaitFailures(int skip, int count) { FailSocketWaits(skip, count, kNetworkDown); }
+    ~WaitFailures() { FailSocketWaits(0, 0, 0); }
+    WaitFailures(const WaitFailures&) = delete;
+    WaitFailures& operator=(const WaitFailures&) = delete;
+};
+
+// A wait that fails ends the connect with the system's message; it is never taken as "the attempt
+// has finished", which made the connect loop start attempt after attempt without end.
+TEST(ModuleLinkConnect, AFailedWaitEndsTheConnectWithTheSystemsMessage) {
+    FullBacklog silent;
+    ModuleLink link(silent.Port(), {.ConnectAttemptMs = 50});
+    const WaitFailures failing(0, 1000000);
+    EXPECT_EQ(Format("TCP Connect Error=%s (10050)\r\n", ModuleLink::SocketErrorText(kNetworkDown).c_str()),
+              link.Connect(kLoopback, 5000));
+    EXPECT_EQ(0u, link.ConnectedIp());
 }
 
 TEST(ModuleLinkExchange, NotConnectedGivesClosedMessage) {
@@ -254,6 +278,23 @@ TEST_F(SimThreads, ResetDuringAnExchangeIsAReceiveError) {
     // The identity stays until the link is closed or connected again.
     EXPECT_EQ("VELT-SIM", IdentityName(link->Identity()));
     EXPECT_EQ("VELT TCP Connection Closed Unexpectedly", StartEdits(*link));
+}
+
+// A wait that fails ends the exchange at once with the system's message: the look at the connection
+// before the request, and the wait for the response, which took a failed wait as "bytes have come"
+// and spun until they had.
+TEST_F(SimThreads, AFailedWaitEndsTheExchangeWithTheSystemsMessage) {
+    Start({.ResponseMs = 60000});
+    const std::string failed =
+        Format("TCP Receive Error '%s' (10050)", ModuleLink::SocketErrorText(kNetworkDown).c_str());
+    std::array<uint8_t, kGlobalDiagBytes> diag{};
+    for (const int skip : {0, 1}) {
+        SCOPED_TRACE(skip);
+        ASSERT_EQ(std::nullopt, Identify(*link, kLoopback));
+        const WaitFailures failing(skip, 1000000);
+        EXPECT_EQ(failed, ReadGlobalDiag(*link, diag));
+        EXPECT_EQ(0u, link->ConnectedIp());
+    }
 }
 
 struct LenCase {

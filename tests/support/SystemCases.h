@@ -52,6 +52,20 @@ class ExclusiveHold {
 };
 std::unique_ptr<ExclusiveHold> HoldExclusively(const std::string& path);
 
+// Sets an environment variable of this process (UTF-8) for as long as it lives, then puts back what
+// was there.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(std::string name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
 // True once the process has ended and nothing of it is left (no zombie) within limit.
 bool ProcessIsGone(ProcessId pid, std::chrono::milliseconds limit = std::chrono::seconds(20));
 

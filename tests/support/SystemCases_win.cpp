@@ -91,4 +91,20 @@ bool ProcessIsGone(ProcessId pid, std::chrono::milliseconds limit) {
     return ended;
 }
 
+ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+    const std::wstring wide = win::Wide(name_).value_or(std::wstring());
+    const DWORD size = GetEnvironmentVariableW(wide.c_str(), nullptr, 0);
+    if (size > 0) {
+        std::wstring old(size, L'\0');
+        old.resize(GetEnvironmentVariableW(wide.c_str(), old.data(), size));
+        old_ = win::Utf8(old);
+    }
+    SetEnvironmentVariableW(wide.c_str(), win::Wide(value).value_or(std::wstring()).c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    const std::wstring wide = win::Wide(name_).value_or(std::wstring());
+    SetEnvironmentVariableW(wide.c_str(), old_ ? win::Wide(*old_).value_or(std::wstring()).c_str() : nullptr);
+}
+
 }  // namespace velt::test
