@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/AppendFile.h"
+#include "platform/FaultSeams.h"
 
 namespace velt {
 
@@ -25,7 +26,13 @@ ErrorText AppendToFile(const std::string& path, std::string_view bytes, const Ap
     const std::string text = AppendedText(bytes, lines, static_cast<unsigned long long>(st.st_size), last);
     size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
+        bool full = false;
+        const size_t allowed = FileWriteAllowance(text.size() - done, full);
+        if (full) {
+            errno = ENOSPC;
+            return fail("cannot write");
+        }
+        const ssize_t n = write(fd, text.data() + done, allowed);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail("cannot write");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/AppendFile.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinApi_win.h"
 
 namespace velt {
@@ -35,8 +36,14 @@ ErrorText AppendToFile(const std::string& path, std::string_view bytes, const Ap
     const std::string text = AppendedText(bytes, lines, static_cast<unsigned long long>(size.QuadPart), last);
     size_t done = 0;
     while (done < text.size()) {
+        bool full = false;
+        const size_t allowed = FileWriteAllowance(text.size() - done, full);
+        if (full) {
+            SetLastError(ERROR_DISK_FULL);
+            return fail("cannot write");
+        }
         DWORD written = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size() - done, 1u << 30));
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(allowed, 1u << 30));
         if (!WriteFile(h, text.data() + done, chunk, &written, nullptr)) return fail("cannot write");
         done += written;
     }

@@ -1,4 +1,5 @@
 #include "platform/AtomicFile.h"
+#include "platform/FaultSeams.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -56,7 +57,13 @@ ErrorText WriteThroughTemporary(const std::string& path, std::string_view conten
 
     size_t done = 0;
     while (done < contents.size()) {
-        const ssize_t n = write(fd, contents.data() + done, contents.size() - done);
+        bool full = false;
+        const size_t allowed = FileWriteAllowance(contents.size() - done, full);
+        if (full) {
+            errno = ENOSPC;
+            return abandon("write failed");
+        }
+        const ssize_t n = write(fd, contents.data() + done, allowed);
         if (n < 0) {
             if (errno == EINTR) continue;
             return abandon("write failed");

@@ -3,6 +3,7 @@
 
 #include "platform/AtomicFile.h"
 #include "platform/DeviceNames.h"
+#include "platform/FaultSeams.h"
 #include "platform/WinApi_win.h"
 
 namespace velt {
@@ -28,9 +29,19 @@ std::wstring TempSuffix(uint64_t& state) {
     return out;
 }
 
+// How often, and how far apart, a move refused for a moment is tried.
+constexpr int kMoveAttempts = 20;
+constexpr DWORD kMovePauseMs = 50;
+
 bool WriteAll(HANDLE file, std::string_view contents) {
     while (!contents.empty()) {
-        const DWORD chunk = contents.size() > (1u << 30) ? (1u << 30) : static_cast<DWORD>(contents.size());
+        bool full = false;
+        const size_t allowed = FileWriteAllowance(contents.size(), full);
+        if (full) {
+            SetLastError(ERROR_DISK_FULL);
+            return false;
+        }
+        const DWORD chunk = allowed > (1u << 30) ? (1u << 30) : static_cast<DWORD>(allowed);
         DWORD written = 0;
         if (!WriteFile(file, contents.data(), chunk, &written, nullptr)) return false;
         contents.remove_prefix(written);
@@ -84,9 +95,21 @@ ErrorText WriteThroughTemporary(const std::string& path, std::string_view conten
         taken = GetLastError() == ERROR_ALREADY_EXISTS || GetLastError() == ERROR_FILE_EXISTS;
         return abandon("cannot create the file");
     }
-    if (!MoveFileExW(tmp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        return abandon("cannot replace the file");
-    return std::nullopt;
+    // A virus scanner or an indexer that has just opened the target refuses the move for a moment:
+    // such a refusal is tried again for about a second before the save reports it.
+    for (int attempt = 1;; ++attempt) {
+        if (MoveFileExW(tmp.c_str(), target->c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return std::nullopt;
+        const DWORD err = GetLastError();
+        const bool momentary = err == ERROR_ACCESS_DENIED || err == ERROR_SHARING_VIOLATION;
+        const DWORD now = GetFileAttributesW(target->c_str());
+        const bool folder = now != INVALID_FILE_ATTRIBUTES && (now & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        if (!momentary || folder || attempt == kMoveAttempts) {
+            SetLastError(err);
+            return abandon("cannot replace the file");
+        }
+        Sleep(kMovePauseMs);
+    }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ struct WaitFailures {
 };
 
 thread_local WaitFailures waitFailures;
+thread_local long long writeAllowance = -1;
 
 }  // namespace
 
@@ -27,6 +28,20 @@ bool SocketWaitFails(unsigned& error) {
     --f.Count;
     error = f.Error;
     return true;
+}
+
+void FailFileWritesAfter(long long bytes) {
+    writeAllowance = bytes;
+}
+
+size_t FileWriteAllowance(size_t size, bool& full) {
+    full = false;
+    if (writeAllowance < 0) return size;
+    const auto allowed =
+        static_cast<size_t>(writeAllowance) < size ? static_cast<size_t>(writeAllowance) : size;
+    writeAllowance -= static_cast<long long>(allowed);
+    full = allowed == 0 && size > 0;
+    return allowed;
 }
 
 }  // namespace velt

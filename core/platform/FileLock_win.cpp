@@ -4,19 +4,43 @@
 #include "platform/WinApi_win.h"
 
 namespace velt {
+namespace {
+
+// A virus scanner, an indexer or a sync client may hold the file for a moment without sharing; the
+// open is tried again for about this long before the file is taken as held by another run.
+constexpr int kOpenAttempts = 20;
+constexpr DWORD kOpenPauseMs = 50;
+
+}  // namespace
 
 ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     busy = false;
     Unlock();
-    // Opened without sharing: no other open of the file succeeds while this handle lives, in this
-    // process or another, and the system closes it when the process ends.
+    // Opened with full sharing, so that other programs may read the file; the lock is a byte-range
+    // lock on the handle, as flock is on POSIX: a second open, in this process or another, cannot
+    // take it, and the system releases it when the process ends.
     const auto wide = win::Wide(path);
-    const HANDLE h = wide ? CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr)
-                          : INVALID_HANDLE_VALUE;
-    if (h == INVALID_HANDLE_VALUE) {
-        const DWORD err = GetLastError();
-        busy = err == ERROR_SHARING_VIOLATION || err == ERROR_LOCK_VIOLATION;
+    if (!wide) return "cannot open '" + path + "': " + win::SystemMessage(GetLastError());
+    HANDLE h = INVALID_HANDLE_VALUE;
+    DWORD err = 0;
+    for (int attempt = 1;; ++attempt) {
+        h = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h != INVALID_HANDLE_VALUE) break;
+        err = GetLastError();
+        if (err != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts) {
+            // A run of an earlier version holds the file without sharing.
+            busy = err == ERROR_SHARING_VIOLATION;
+            return "cannot lock '" + path + "': " + win::SystemMessage(err);
+        }
+        Sleep(kOpenPauseMs);
+    }
+    OVERLAPPED at{};
+    if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
+        err = GetLastError();
+        CloseHandle(h);
+        busy = err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING;
         return "cannot lock '" + path + "': " + win::SystemMessage(err);
     }
     handle_ = reinterpret_cast<intptr_t>(h);
@@ -25,6 +49,7 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
 
 void FileLock::Unlock() {
     if (handle_ == kNoHandle) return;
+    // Closing the handle releases the lock.
     // NOLINTNEXTLINE(performance-no-int-to-ptr): the system-neutral header holds the handle as an integer
     CloseHandle(reinterpret_cast<HANDLE>(handle_));
     handle_ = kNoHandle;

@@ -9,8 +9,8 @@
 #include "document/DocumentListener.h"
 #include "files/ConfigWriter.h"
 #include "model/RackEditing.h"
+#include "platform/FaultSeams.h"
 #include "support/ModelSamples.h"
-#include "support/RunProcess.h"
 #include "support/ScriptedHost.h"
 #include "support/SystemCases.h"
 #include "support/TempDir.h"
@@ -228,25 +228,20 @@ TEST_F(DocumentStateTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
     EXPECT_EQ("NoName - plant.VeltAbRioAdpt *", doc.Title());
     EXPECT_EQ(before, ReadWholeFile(path));
 
-    // File > Save onto the document's own file, failing part-way: files may not grow that far.
+    // File > Save onto the document's own file, failing part-way as on a full disk.
     ASSERT_FALSE(AddRack(*model, 5, 0, 3, false));
     ASSERT_NE(before, WriteConfig(*model));
     host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
-    const test::ChildRun run = test::RunWithFileSizeLimit(before.size() / 2, [this] {
-        const bool saved = doc.OnSave();
-        std::string report = std::string("saved: ") + (saved ? "yes" : "no") + "\n";
-        report += std::string("modified: ") + (doc.IsModified() ? "yes" : "no") + "\n";
-        report += "title: " + doc.Title() + "\n";
-        report += "messages: " + std::to_string(host.asked.size()) + "\n";
-        return report + host.asked.back().Caption + ": " + host.asked.back().Text;
-    });
-    if (run.Unsupported) GTEST_SKIP() << run.Problem;
-    ASSERT_TRUE(run.Ran) << run.Problem;
-    const std::string expected =
-        "saved: no\nmodified: yes\ntitle: NoName - plant.VeltAbRioAdpt *\nmessages: 2\n"
-        "VeltAbRioCfgAdpt: Failed to save document.\nUnable to write '" +
-        path + "'";
-    EXPECT_EQ(expected, run.Report.substr(0, expected.size())) << run.Report;
+    FailFileWritesAfter(static_cast<long long>(before.size() / 2));
+    const bool saved = doc.OnSave();
+    FailFileWritesAfter(-1);
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ("NoName - plant.VeltAbRioAdpt *", doc.Title());
+    ASSERT_EQ(2u, host.asked.size());
+    EXPECT_EQ("VeltAbRioCfgAdpt", host.asked.back().Caption);
+    const std::string expected = "Failed to save document.\nUnable to write '" + path + "': write failed (";
+    EXPECT_EQ(0u, host.asked.back().Text.find(expected)) << host.asked.back().Text;
     EXPECT_EQ(before, ReadWholeFile(path)) << "the document's file is damaged";
     EXPECT_EQ(std::vector<std::string>{"plant.VeltAbRioAdpt"}, dir.Names())
         << "a temporary file stayed behind";

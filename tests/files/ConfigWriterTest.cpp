@@ -5,8 +5,8 @@
 
 #include "files/ConfigWriter.h"
 #include "model/RackEditing.h"
+#include "platform/FaultSeams.h"
 #include "support/ModelSamples.h"
-#include "support/RunProcess.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -129,19 +129,17 @@ TEST(SaveConfigFile, WritesTheFileAndLeavesTheOldOneOnFailure) {
     ASSERT_TRUE(failed);
     EXPECT_NE(std::string::npos, failed->find("missing/plant.VeltAbRioAdpt"));
 
-    // A save onto that file which fails part-way: the new text is longer than the files may grow.
+    // A save onto that file which fails part-way, as on a full disk.
     const std::string old = test::ReadWholeFile(path);
     ASSERT_FALSE(AddRack(model, 2, 0, 3, false));
     ASSERT_FALSE(AddRack(model, 3, 0, 3, false));
     const size_t limit = old.size() / 2;
     ASSERT_GT(WriteConfig(model).size(), limit);
-    const test::ChildRun run = test::RunWithFileSizeLimit(limit, [&] {
-        const ErrorText error = SaveConfigFile(path, model);
-        return error ? *error : std::string("saved");
-    });
-    if (run.Unsupported) GTEST_SKIP() << run.Problem;
-    ASSERT_TRUE(run.Ran) << run.Problem;
-    EXPECT_EQ(0u, run.Report.find("Unable to write '" + path + "'")) << run.Report;
+    FailFileWritesAfter(static_cast<long long>(limit));
+    const ErrorText error = SaveConfigFile(path, model);
+    FailFileWritesAfter(-1);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(0u, error->find("Unable to write '" + path + "': write failed (")) << *error;
     EXPECT_EQ(old, test::ReadWholeFile(path)) << "the old file is damaged";
     EXPECT_EQ(std::vector<std::string>{"plant.VeltAbRioAdpt"}, dir.Names())
         << "a temporary file stayed behind";

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "plant/BackupLog.h"
+#include "platform/FaultSeams.h"
 #include "platform/PathNames.h"
 #include "support/TempDir.h"
 
@@ -80,14 +81,16 @@ TEST(BackupLog, CellsThatSpreadsheetsTakeAsFormulasAreWrittenAsText) {
 // passes over the half line with a note instead of reading a made-up module from it.
 TEST(BackupLog, ALineCutShortIsClosedAndPassedOverWithANote) {
     test::TempDir dir;
-    const std::string path = PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName);
-    test::WriteWholeFile(path, std::string(kBackupLogHeader) +
-                                   "\r\n20240301T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n"
-                                   "20240302T020000Z,A,10.0.0.1,o");
-    ASSERT_FALSE(AppendBackupLog(Utf8FromPath(dir.Path()),
-                                 {"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first backup"}));
-    const std::string log = test::ReadWholeFile(path);
-    EXPECT_NE(std::string::npos, log.find("10.0.0.1,o\r\n20240303T020000Z,B,")) << log;
+    const std::string folder = Utf8FromPath(dir.Path());
+    ASSERT_FALSE(
+        AppendBackupLog(folder, {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, "first backup"}));
+    FailFileWritesAfter(29);  // "20240302T020000Z,A,10.0.0.1,o"
+    EXPECT_TRUE(AppendBackupLog(folder, {"20240302T020000Z", "A", "10.0.0.1", "ok", false, 0, ""}));
+    FailFileWritesAfter(-1);
+    ASSERT_FALSE(
+        AppendBackupLog(folder, {"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first backup"}));
+    const std::string log = test::ReadWholeFile(PathInFolder(folder, kBackupLogName));
+    EXPECT_NE(std::string::npos, log.find("\r\n20240302T020000Z,A,10.0.0.1,o\r\n20240303T020000Z,B,")) << log;
 
     std::vector<std::string> notes;
     const auto modules = SummariseBackupLog(log, &notes);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "support/SystemCases.h"
 #include "support/TempDir.h"
@@ -117,6 +119,26 @@ TEST(AtomicFile, ATargetHeldOpenByAnotherIsKept) {
         EXPECT_EQ(0u, err->find("Unable to write '" + path + "': cannot replace the file (")) << *err;
     }
     EXPECT_EQ("old\r\n", test::ReadWholeFile(path));
+    EXPECT_EQ(1u, EntriesIn(dir.Path())) << "the temporary file stayed behind";
+}
+
+// A virus scanner that holds the target for a moment delays the save; the save goes through once the
+// scanner lets go, and the failure rules stay as they are for a holder that does not.
+TEST(AtomicFile, ATargetHeldForAMomentIsReplacedOnceLetGo) {
+    if (auto reason = test::UnlessExclusiveOpen()) GTEST_SKIP() << *reason;
+    test::TempDir dir;
+    const std::string path = dir.File("aliases.csv");
+    test::WriteWholeFile(path, "old\r\n");
+    auto hold = test::HoldExclusively(path);
+    ASSERT_TRUE(hold);
+    std::thread scanner([&hold] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));  // the scanner's look at the file
+        hold.reset();
+    });
+    const ErrorText error = WriteFileAtomically(path, "new\r\n");
+    scanner.join();
+    EXPECT_FALSE(error) << *error;
+    EXPECT_EQ("new\r\n", test::ReadWholeFile(path));
     EXPECT_EQ(1u, EntriesIn(dir.Path())) << "the temporary file stayed behind";
 }
 

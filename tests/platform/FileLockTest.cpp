@@ -4,6 +4,7 @@
 
 #include "platform/AppendFile.h"
 #include "platform/FileLock.h"
+#include "platform/RegularFile.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -25,6 +26,23 @@ TEST(FileLock, SecondHolderIsRefusedUntilTheFirstLets) {
     first.Unlock();
     EXPECT_FALSE(second.TryLock(path, busy));
     EXPECT_TRUE(second.Locked());
+}
+
+// A virus scanner, an indexer or a sync client that opens the lock file is no holder: a run still takes
+// the lock, and the reader can open the file while a run holds it.
+TEST(FileLock, AReaderOfTheFileIsNoHolder) {
+    test::TempDir dir;
+    const std::string path = dir.File("backup.lock");
+    test::WriteWholeFile(path, "");
+    RegularFileReader scanner;
+    ASSERT_TRUE(scanner.Open(path));
+    FileLock lock;
+    bool busy = true;
+    const ErrorText error = lock.TryLock(path, busy);
+    EXPECT_FALSE(error) << *error;
+    EXPECT_FALSE(busy);
+    RegularFileReader indexer;
+    EXPECT_TRUE(indexer.Open(path)) << indexer.FailureText();
 }
 
 TEST(FileLock, MissingFolderIsAnErrorNotABusyLock) {

@@ -2,7 +2,6 @@
 #include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): kill() is POSIX, <csignal> need not declare it
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -125,58 +124,6 @@ int ChildProcess::Wait() {
         impl_->exitCode = !impl_->killed && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     return impl_->exitCode;
-}
-
-ChildRun RunWithFileSizeLimit(uint64_t limitBytes, const std::function<std::string()>& work) {
-    ChildRun run;
-    int pipeFds[2];
-    if (pipe2(pipeFds, O_CLOEXEC) != 0) {
-        run.Problem = std::string("pipe: ") + std::generic_category().message(errno);
-        return run;
-    }
-    const pid_t pid = fork();
-    if (pid < 0) {
-        run.Problem = std::string("fork: ") + std::generic_category().message(errno);
-        close(pipeFds[0]);
-        close(pipeFds[1]);
-        return run;
-    }
-    if (pid == 0) {
-        close(pipeFds[0]);
-        // Without this the write past the limit would kill the child instead of failing.
-        (void)signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{static_cast<rlim_t>(limitBytes), static_cast<rlim_t>(limitBytes)};
-        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
-        const std::string report = work();
-        size_t done = 0;
-        while (done < report.size()) {
-            const ssize_t n = write(pipeFds[1], report.data() + done, report.size() - done);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) _exit(3);
-            done += static_cast<size_t>(n);
-        }
-        // _exit: the copy of the test program must not run its exit handlers or flush its buffers.
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    char buf[4096];
-    for (;;) {
-        const ssize_t n = read(pipeFds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        run.Report.append(buf, static_cast<size_t>(n));
-    }
-    close(pipeFds[0]);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    run.Ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!run.Ran) {
-        run.Problem = WIFSIGNALED(status)
-                          ? "the child was killed by signal " + std::to_string(WTERMSIG(status))
-                          : "the child exited with " + std::to_string(WEXITSTATUS(status));
-    }
-    return run;
 }
 
 }  // namespace velt::test

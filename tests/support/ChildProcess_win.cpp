@@ -153,11 +153,4 @@ int ChildProcess::Wait() {
     return impl_->exitCode;
 }
 
-ChildRun RunWithFileSizeLimit(uint64_t /*limitBytes*/, const std::function<std::string()>& /*work*/) {
-    ChildRun run;
-    run.Unsupported = true;
-    run.Problem = "Windows: no copy of a running process (fork) and no limit on the size of its files";
-    return run;
-}
-
 }  // namespace velt::test
