@@ -4,6 +4,7 @@
 
 #include "files/ConfigReader.h"
 #include "files/ConfigWriter.h"
+#include "files/WholeFile.h"
 #include "platform/PathNames.h"
 #include "platform/RegularFile.h"
 #include "settings/ProgramTitle.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr const char* kOpenFailed = "Failed to open document.";
 constexpr const char* kSaveFailed = "Failed to save document.";
 constexpr const char* kBadFormat = "Unexpected file format.";
+constexpr const char* kChangedOnDisk =
+    "\nwas changed by another program or person since it was opened or saved here.\n\n"
+    "Yes: overwrite it with this configuration.\nNo: save this configuration under another name.\n"
+    "Cancel: do not save.";
 
 // The message, and the system's reason when it gave one.
 std::string FileMessage(const std::string& path, const std::string& reason, const char* fallback) {
@@ -70,6 +75,7 @@ std::string DocumentState::SaveName() const {
 
 void DocumentState::SetUntitled() {
     pathName_.clear();
+    diskText_.reset();
     modified_ = false;
     SetTitle(kUntitled);
 }
@@ -132,6 +138,8 @@ bool DocumentState::OpenFile(const std::string& path) {
         return false;
     }
     SetPathName(path);
+    std::string text;
+    if (!ReadWholeFile(path, text)) diskText_ = std::move(text);
     if (created) MarkModified();
     if (OnReplaced) OnReplaced();
     return true;
@@ -139,7 +147,27 @@ bool DocumentState::OpenFile(const std::string& path) {
 
 bool DocumentState::OnSave() {
     if (pathName_.empty()) return OnSaveAs();
+    if (ChangedOnDisk()) {
+        switch (
+            host_.Ask(pathName_ + kChangedOnDisk, kProgramTitle, MsgButtons::YesNoCancel, MsgIcon::Warning)) {
+            case MsgAnswer::Yes:
+                break;
+            case MsgAnswer::No:
+                return OnSaveAs();
+            default:
+                return false;
+        }
+    }
     return SaveTo(pathName_);
+}
+
+bool DocumentState::ChangedOnDisk() const {
+    if (!diskText_) return false;
+    std::string now;
+    bool missing = false;
+    // A file that is gone is simply written again; one that cannot be read is left to the save.
+    if (ReadWholeFile(pathName_, now, &missing)) return false;
+    return now != *diskText_;
 }
 
 bool DocumentState::OnSaveAs() {
@@ -150,12 +178,14 @@ bool DocumentState::OnSaveAs() {
 }
 
 bool DocumentState::SaveTo(const std::string& path) {
-    if (auto message = SaveConfigFile(path, model_)) {
+    std::string written;
+    if (auto message = SaveConfigFile(path, model_, &written)) {
         ShowMessage(host_, std::string(kSaveFailed) + "\n" + *message, kProgramTitle, MsgIcon::Warning);
         return false;  // still modified; the old file is untouched
     }
     modified_ = false;
     SetPathName(path);
+    diskText_ = std::move(written);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "commands/DocumentLink.h"
@@ -52,7 +53,9 @@ class DocumentState : public DocumentLink {
     // Opens the named file (a recent-file entry, or the file chosen by Open), after the save question.
     // A name that does not exist becomes a new configuration under that name, marked modified.
     bool OpenFile(const std::string& path);
-    // File > Save and File > Save As. False when nothing was saved.
+    // File > Save and File > Save As. False when nothing was saved. Save onto a file that another
+    // program or person changed since it was opened or saved here asks first: overwrite it, save
+    // under another name, or cancel.
     bool OnSave();
     bool OnSaveAs();
     // Closing the main window: the save question. False when the user cancelled (keep running).
@@ -67,6 +70,8 @@ class DocumentState : public DocumentLink {
 
   private:
     bool SaveTo(const std::string& path);
+    // True when the document's file holds something else than it did when it was opened or saved here.
+    [[nodiscard]] bool ChangedOnDisk() const;
     void SetPathName(const std::string& path);
     void TitleChanged() const;
 
@@ -78,6 +83,8 @@ class DocumentState : public DocumentLink {
     std::string pathName_;
     std::string title_;
     bool modified_ = false;
+    // What the document's file held when it was opened or saved here; nothing without a file.
+    std::optional<std::string> diskText_;
 };
 
 // The part of a path name after its last separator; the whole name when it has none.

@@ -140,8 +140,11 @@ std::string WriteConfig(const RioModel& model) {
     return out;
 }
 
-ErrorText SaveConfigFile(const std::string& path, const RioModel& model) {
-    return WriteFileAtomically(path, WriteConfig(model));
+ErrorText SaveConfigFile(const std::string& path, const RioModel& model, std::string* written) {
+    std::string text = WriteConfig(model);
+    ErrorText error = WriteFileAtomically(path, text);
+    if (!error && written != nullptr) *written = std::move(text);
+    return error;
 }
 
 }  // namespace velt

@@ -14,6 +14,6 @@ std::string WriteConfig(const RioModel& model);
 
 // Writes the configuration file through a temporary file, so a failed save leaves an existing file
 // as it was. Returns the reason on failure.
-ErrorText SaveConfigFile(const std::string& path, const RioModel& model);
+ErrorText SaveConfigFile(const std::string& path, const RioModel& model, std::string* written = nullptr);
 
 }  // namespace velt

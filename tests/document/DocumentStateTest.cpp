@@ -247,6 +247,53 @@ TEST_F(DocumentStateTest, AFailedSaveKeepsTheDocumentModifiedAndTheOldFile) {
         << "a temporary file stayed behind";
 }
 
+// Save onto a file that another program or person changed since it was opened or saved here asks
+// first: Yes overwrites, No saves under another name, Cancel saves nothing. A file nobody else touched,
+// and a file that this document itself saved, is saved without a word.
+TEST_F(DocumentStateTest, SavingOverAFileChangedByAnotherAsksFirst) {
+    const std::string path = PlantFile("shared.VeltAbRioAdpt");
+    const std::string question =
+        path +
+        "\nwas changed by another program or person since it was opened or saved here.\n\n"
+        "Yes: overwrite it with this configuration.\nNo: save this configuration under another "
+        "name.\nCancel: do not save.";
+    ASSERT_TRUE(doc.OpenFile(path));
+    ASSERT_FALSE(AddRack(*model, 5, 0, 1, false));
+    ASSERT_TRUE(doc.OnSave());  // nobody else wrote it
+    ASSERT_FALSE(AddRack(*model, 6, 0, 1, false));
+    ASSERT_TRUE(doc.OnSave());  // our own save is no change by another
+    EXPECT_TRUE(host.asked.empty());
+    const std::string ours = WriteConfig(*model);
+
+    const std::string theirs = "a colleague's version\r\n";
+    WriteFile(path, theirs);
+    ASSERT_FALSE(AddRack(*model, 7, 0, 1, false));
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Cancel);
+    EXPECT_FALSE(doc.OnSave());
+    ASSERT_EQ(1u, host.asked.size());
+    EXPECT_EQ(question, host.asked[0].Text);
+    EXPECT_EQ(MsgButtons::YesNoCancel, host.asked[0].Buttons);
+    EXPECT_EQ(theirs, ReadWholeFile(path));
+    EXPECT_TRUE(doc.IsModified());
+
+    const std::string copy = dir.File("mine.VeltAbRioAdpt");
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::No);
+    host.SetSavePath(copy);
+    EXPECT_TRUE(doc.OnSave());
+    EXPECT_EQ(theirs, ReadWholeFile(path));
+    EXPECT_EQ(WriteConfig(*model), ReadWholeFile(copy));
+    EXPECT_EQ(copy, doc.PathName());
+
+    // Now the copy is the document; changed by another in turn, and overwritten.
+    WriteFile(copy, theirs);
+    ASSERT_FALSE(AddRack(*model, 8, 0, 1, false));
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Yes);
+    EXPECT_TRUE(doc.OnSave());
+    EXPECT_EQ(WriteConfig(*model), ReadWholeFile(copy));
+    EXPECT_NE(ours, ReadWholeFile(copy));
+    EXPECT_TRUE(host.Done());
+}
+
 TEST_F(DocumentStateTest, RecentFilesMostRecentFirstAtMostTen) {
     int changes = 0;
     doc.OnRecentFilesChanged = [&changes] { ++changes; };
