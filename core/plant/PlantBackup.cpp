@@ -122,6 +122,12 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
         const std::string folder = PathInFolder(dir, relFolder);
         std::error_code ec;
         std::filesystem::create_directories(FsPath(folder), ec);
+        if (ec)
+            return {BackupState::NotWritten,
+                    "cannot make the folder '" + folder + "': " + ec.message(),
+                    backup.Differences,
+                    {},
+                    true};
         std::string name;
         if (auto error = WriteHistoryFile(folder, stamp, previous, name))
             return {BackupState::NotWritten, *error, backup.Differences, {}, true};

@@ -11,7 +11,7 @@ namespace velt {
 ErrorText AppendToFile(const std::string& path, std::string_view bytes, const AppendedLines& lines) {
     // FILE_APPEND_DATA without FILE_WRITE_DATA: every write goes to the end of the file, as O_APPEND
     // does. Reading is for the last byte only.
-    const auto wide = win::Wide(path);
+    const auto wide = win::WidePath(path);
     const HANDLE h = wide ? CreateFileW(wide->c_str(), FILE_APPEND_DATA | FILE_READ_DATA,
                                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                         FILE_ATTRIBUTE_NORMAL, nullptr)

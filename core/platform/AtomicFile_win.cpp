@@ -56,7 +56,7 @@ ErrorText WriteThroughTemporary(const std::string& path, std::string_view conten
     taken = false;
     // A device name would reach the device, not a file of that name.
     if (IsWindowsDeviceName(path)) return Failure(path, "cannot replace the file", win::kDeviceNameText);
-    const auto target = win::Wide(path);
+    const auto target = win::WidePath(path);
     if (!target) return Failure(path, "cannot create a temporary file", GetLastError());
     // A read-only file is not replaced (the system's rule, asked for here so that it holds wherever
     // the move itself would not check it).

@@ -9,7 +9,7 @@ namespace velt {
 std::optional<ProcessId> StartDetached(const std::string& path, const std::vector<std::string>& args,
                                        const std::string& workDir) {
     if (path.empty() || args.empty()) return std::nullopt;
-    const auto widePath = win::Wide(path);
+    const auto widePath = win::WidePath(path);
     const auto commandLine = WindowsCommandLine(args);
     const auto wideDir = win::Wide(workDir);
     if (!widePath || !commandLine || !wideDir) return std::nullopt;

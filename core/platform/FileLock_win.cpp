@@ -19,7 +19,7 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     // Opened with full sharing, so that other programs may read the file; the lock is a byte-range
     // lock on the handle, as flock is on POSIX: a second open, in this process or another, cannot
     // take it, and the system releases it when the process ends.
-    const auto wide = win::Wide(path);
+    const auto wide = win::WidePath(path);
     if (!wide) return "cannot open '" + path + "': " + win::SystemMessage(GetLastError());
     HANDLE h = INVALID_HANDLE_VALUE;
     DWORD err = 0;

@@ -22,7 +22,7 @@ char PathListSeparator() {
 }
 
 bool IsRunnableFile(const std::string& path) {
-    const auto wide = win::Wide(path);
+    const auto wide = win::WidePath(path);
     if (!wide) return false;
     const DWORD attributes = GetFileAttributesW(wide->c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;

@@ -24,7 +24,7 @@ bool RegularFileReader::Open(const std::string& path) {
         failureText_ = win::kDeviceNameText;
         return false;
     }
-    const auto wide = win::Wide(path);
+    const auto wide = win::WidePath(path);
     if (!wide) {
         failureText_ = win::SystemMessage(GetLastError());
         return false;
@@ -69,7 +69,7 @@ RegularFileReader::int_type RegularFileReader::underflow() {
 
 bool CreateEmptyRegularFile(const std::string& path) {
     if (IsWindowsDeviceName(path)) return false;
-    const auto wide = win::Wide(path);
+    const auto wide = win::WidePath(path);
     if (!wide) return false;
     // CREATE_NEW: only where nothing of that name exists, a link included.
     win::Handle file(

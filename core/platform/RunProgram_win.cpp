@@ -22,7 +22,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         if (!found) return failed + win::SystemMessage(ERROR_FILE_NOT_FOUND);
         program = *found;
     }
-    const auto wideProgram = win::Wide(program);
+    const auto wideProgram = win::WidePath(program);
     if (!wideProgram) return failed + win::SystemMessage(GetLastError());
     // Each argument quoted as the started program's C runtime splits the line again.
     const auto line = WindowsCommandLine(args);

@@ -17,6 +17,22 @@ std::optional<std::wstring> Wide(std::string_view utf8) {
     return out;
 }
 
+std::optional<std::wstring> WidePath(std::string_view utf8) {
+    auto wide = Wide(utf8);
+    // Folders are limited to MAX_PATH less room for an 8.3 file name.
+    constexpr size_t kShortLimit = MAX_PATH - 12;
+    if (!wide || wide->size() < kShortLimit || wide->starts_with(L"\\\\?\\") || wide->starts_with(L"\\\\.\\"))
+        return wide;
+    DWORD n = GetFullPathNameW(wide->c_str(), 0, nullptr, nullptr);
+    if (n == 0) return wide;
+    std::wstring full(n, L'\0');
+    n = GetFullPathNameW(wide->c_str(), n, full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return wide;
+    full.resize(n);
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
 std::string Utf8(std::wstring_view wide) {
     if (wide.empty()) return std::string();
     const int size = static_cast<int>(wide.size());

@@ -14,6 +14,12 @@ namespace velt::win {
 // valid UTF-8 (the thread's last error is then ERROR_NO_UNICODE_TRANSLATION).
 std::optional<std::wstring> Wide(std::string_view utf8);
 
+// A path (UTF-8) as the wide API opens it: a path as long as MAX_PATH or longer gets the \\?\ form
+// (made absolute and normalised first, as that form takes the name as it stands), which the file API
+// opens up to 32,767 characters whatever the system's long-path setting. Shorter paths and paths
+// already in the \\?\ or \\.\ form stay as they are. Nothing when it is not valid UTF-8.
+std::optional<std::wstring> WidePath(std::string_view utf8);
+
 // A UTF-16 text from the system as UTF-8.
 std::string Utf8(std::wstring_view wide);
 

@@ -162,6 +162,45 @@ TEST_F(PlantBackupThreads, HistoryOfTheSameSecondIsKeptBesideTheFirstInOrder) {
         EXPECT_EQ(WriteConfig(k % 2 == 0 ? *approved : *changed), Backed(versions[k])) << versions[k];
 }
 
+// A history folder that cannot be made is reported as such, and the module keeps its last backup.
+TEST_F(PlantBackupThreads, AHistoryFolderThatCannotBeMadeIsReported) {
+    AddModule("M", *approved);
+    Start();
+    Backup(Night(1));
+    std::filesystem::create_directories(PathFromUtf8(backups + "/history"));
+    test::WriteWholeFile(backups + "/history/M", "a file where the module's history folder belongs");
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    Hold(0, *changed);
+    BackupRun run;
+    const Lines lines = Backup(Night(2), &run);
+    ASSERT_EQ(1u, lines.size());
+    const std::string folder = PathInFolder(backups, "history/M");
+    EXPECT_EQ(0u, lines[0].find("M not written: cannot make the folder '" + folder + "': ")) << lines[0];
+    EXPECT_EQ(WriteConfig(*approved), Backed("M.VeltAbRioAdpt"));
+    EXPECT_EQ(2, run.Summary.ExitCode());
+}
+
+// A backup folder deep in a plant's share: past 260 characters with its history and the files in it.
+TEST_F(PlantBackupThreads, AFolderPathLongerThanThreeHundredCharacters) {
+    AddModule("M", *approved);
+    Start();
+    std::string deep = dir.File("backups");
+    for (int i = 0; i < 7; ++i)
+        deep = PathInFolder(deep, "level-" + std::to_string(i) + std::string(34, 'x'));
+    ASSERT_GT(deep.size(), 300u);
+    backups = deep;
+    EXPECT_EQ((Lines{"M first backup"}), Backup(Night(1)));
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    Hold(0, *changed);
+    EXPECT_EQ((Lines{"M changed: 1 difference (previous in history/M/20240302T020000Z.VeltAbRioAdpt)"}),
+              Backup(Night(2)));
+    EXPECT_EQ(WriteConfig(*approved), Backed("history/M/20240302T020000Z.VeltAbRioAdpt"));
+    EXPECT_EQ(WriteConfig(*changed), Backed("M.VeltAbRioAdpt"));
+    EXPECT_NE(std::string::npos, Log().find(",M,")) << Log();
+}
+
 // While another run holds the folder, a second one is refused and touches nothing.
 TEST_F(PlantBackupThreads, SecondRunOnTheSameFolderIsRefused) {
     AddModule("M", *approved);

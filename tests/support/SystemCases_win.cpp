@@ -64,7 +64,10 @@ SkipReason UnlessResetsReachTheReader() {
 }
 
 SkipReason UnlessInterruptByRaise() {
-    return "Windows: Ctrl+C reaches a program through its console, which raise(SIGINT) does not press";
+    // A child in its own process group sent the event with GenerateConsoleCtrlEvent would be the way;
+    // under Wine that call fails with ERROR_INVALID_ACCESS for test programs, which have no console.
+    return "Windows: Ctrl+C reaches a program through its console, which raise(SIGINT) does not press, and "
+           "GenerateConsoleCtrlEvent fails under Wine for a program without a console";
 }
 
 std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {
