@@ -2,6 +2,7 @@
 
 #include "plant/BackupLog.h"
 #include "platform/FaultSeams.h"
+#include "platform/Format.h"
 #include "platform/PathNames.h"
 #include "support/TempDir.h"
 
@@ -70,7 +71,7 @@ TEST(BackupLog, CellsThatSpreadsheetsTakeAsFormulasAreWrittenAsText) {
     for (const auto& [name, cell] : cases) {
         const BackupLogLine line{"20240301T020000Z", name, "10.0.0.1", "ok", true, -1, name};
         const std::string text = BackupLogText(line);
-        EXPECT_EQ("20240301T020000Z," + cell + ",10.0.0.1,ok,yes,," + cell + "\r\n", text);
+        EXPECT_EQ(Format("20240301T020000Z,%s,10.0.0.1,ok,yes,,%s\r\n", cell.c_str(), cell.c_str()), text);
         const auto modules = SummariseBackupLog(text);
         ASSERT_EQ(1u, modules.count(name)) << text;
         EXPECT_EQ(name, modules.at(name).Last.Message);

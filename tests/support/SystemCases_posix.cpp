@@ -75,16 +75,18 @@ bool ProcessIsGone(ProcessId pid, std::chrono::milliseconds limit) {
     return true;
 }
 
+// The tests that set the environment run on the test's own thread, with no other thread reading it.
 ScopedEnvironment::ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): see above
     if (const char* old = std::getenv(name_.c_str())) old_ = old;
-    setenv(name_.c_str(), value.c_str(), 1);
+    setenv(name_.c_str(), value.c_str(), 1);  // NOLINT(concurrency-mt-unsafe): see above
 }
 
 ScopedEnvironment::~ScopedEnvironment() {
     if (old_)
-        setenv(name_.c_str(), old_->c_str(), 1);
+        setenv(name_.c_str(), old_->c_str(), 1);  // NOLINT(concurrency-mt-unsafe): see above
     else
-        unsetenv(name_.c_str());
+        unsetenv(name_.c_str());  // NOLINT(concurrency-mt-unsafe): see above
 }
 
 }  // namespace velt::test
