@@ -22,13 +22,12 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     const auto wide = win::WidePath(path);
     if (!wide) return "cannot open '" + path + "': " + win::SystemMessage(GetLastError());
     HANDLE h = INVALID_HANDLE_VALUE;
-    DWORD err = 0;
     for (int attempt = 1;; ++attempt) {
         h = CreateFileW(wide->c_str(), GENERIC_READ | GENERIC_WRITE,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
                         FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) break;
-        err = GetLastError();
+        const DWORD err = GetLastError();
         if (err != ERROR_SHARING_VIOLATION || attempt == kOpenAttempts) {
             // A run of an earlier version holds the file without sharing.
             busy = err == ERROR_SHARING_VIOLATION;
@@ -38,7 +37,7 @@ ErrorText FileLock::TryLock(const std::string& path, bool& busy) {
     }
     OVERLAPPED at{};
     if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at)) {
-        err = GetLastError();
+        const DWORD err = GetLastError();
         CloseHandle(h);
         busy = err == ERROR_LOCK_VIOLATION || err == ERROR_IO_PENDING;
         return "cannot lock '" + path + "': " + win::SystemMessage(err);
