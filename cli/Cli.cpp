@@ -51,7 +51,8 @@ std::string UsageText() {
         "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n"
         "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n"
         "plant check: 0 all the same, 1 some differ, 2 some not checked (no approved file,\n"
-        "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n";
+        "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n"
+        "plant restore: 0 the module holds the version, 2 not restored.\n";
     return text;
 }
 
@@ -62,8 +63,10 @@ int UsageError(CliContext& ctx, const std::string& message) {
 }
 
 int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std::ostream& out,
-           std::ostream& err, bool errIsTerminal) {
+           std::ostream& err, bool errIsTerminal, std::istream* in, bool inIsTerminal) {
     CliContext ctx;
+    ctx.In = in;
+    ctx.InIsTerminal = inIsTerminal && in != nullptr;
     ctx.Out = &out;
     ctx.Err = &err;
     ctx.ErrIsTerminal = errIsTerminal;
@@ -76,7 +79,9 @@ int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std:
         const std::string& a = args[i];
         if (a == "-h" || a == "--help") {
             help = true;
-        } else if (a == "--version") {
+        } else if (a == "--version" &&
+                   !(command == "plant" && !ctx.Args.empty() && ctx.Args[0] == "restore")) {
+            // plant restore's own --version STAMP names a version of a module's configuration.
             version = true;
         } else if (a == "--strict-templates") {
             ctx.StrictTemplates = true;

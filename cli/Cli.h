@@ -20,6 +20,8 @@ struct CliContext {
     std::ostream* Out = nullptr;
     std::ostream* Err = nullptr;
     bool ErrIsTerminal = false;
+    std::istream* In = nullptr;  // where a question's answer is read; none: nothing can be asked
+    bool InIsTerminal = false;
 };
 
 using CommandFn = int (*)(CliContext&);
@@ -37,8 +39,9 @@ std::string UsageText();
 
 // Runs veltcfg with the given arguments (argv[0] excluded). exeDir is the folder of the executable,
 // from which the default template folder follows.
+// A question is asked only when in is a terminal.
 int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std::ostream& out,
-           std::ostream& err, bool errIsTerminal);
+           std::ostream& err, bool errIsTerminal, std::istream* in = nullptr, bool inIsTerminal = false);
 
 // Reports a usage error: the message, then a pointer to --help. Returns kExitUsage.
 int UsageError(CliContext& ctx, const std::string& message);

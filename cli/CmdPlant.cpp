@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <istream>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -17,6 +18,7 @@
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
 #include "plant/PlantReport.h"
+#include "plant/PlantRestore.h"
 #include "platform/CancelSignal.h"
 #include "platform/InterruptSignal.h"
 #include "platform/PathNames.h"
@@ -49,8 +51,8 @@ int ParseJobs(CliContext& ctx, const CommandArgs& args, int& jobs) {
 // Parses the command's own arguments; required names the options the command cannot do without.
 int ParsePlantArgs(CliContext& ctx, const std::set<std::string>& values, const std::set<std::string>& flags,
                    const std::vector<std::pair<std::string, std::string>>& required, CommandArgs& args,
-                   PlantRun& run) {
-    if (int rc = ParseCommandArgs(ctx, values, flags, 1, args); rc != kExitOk) return rc;
+                   PlantRun& run, size_t words = 1) {
+    if (int rc = ParseCommandArgs(ctx, values, flags, words, args); rc != kExitOk) return rc;
     if (args.Words.empty()) return UsageError(ctx, "missing INVENTORY");
     for (const auto& [option, usage] : required)
         if (args.Value(option) == nullptr) return UsageError(ctx, "missing '" + usage + "'");
@@ -239,16 +241,75 @@ int RunPlantReport(CliContext& ctx) {
     return kExitOk;
 }
 
+// The question before a restore writes, on the terminal: the differences, then the module, its address
+// and the version. Only "y" or "yes" says yes.
+bool AskToRestore(CliContext& ctx, const RestorePlan& plan) {
+    *ctx.Out << "What the module holds (a) against " << VisibleText(plan.Version.Label) << " (b):\n";
+    for (const ConfigDifference& d : plan.Differences) *ctx.Out << "  " << VisibleText(d.Text()) << "\n";
+    *ctx.Out << std::flush;
+    *ctx.Err << "Write " << VisibleText(plan.Version.Label) << " to '" << VisibleText(plan.Module.Name)
+             << "' at " << plan.Module.AddressText() << "? Its configuration is replaced ("
+             << DifferenceCount(plan.Differences.size()) << "). [y/N] " << std::flush;
+    std::string answer;
+    if (!std::getline(*ctx.In, answer)) return false;
+    while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();
+    return answer == "y" || answer == "Y" || answer == "yes" || answer == "Yes";
+}
+
+int RunPlantRestore(CliContext& ctx) {
+    CommandArgs args;
+    PlantRun run;
+    if (int rc = ParsePlantArgs(ctx, {"--into", "--version"}, {"--approved", "--yes"},
+                                {{"--into", "--into DIR"}}, args, run, 2);
+        rc != kExitOk)
+        return rc;
+    if (args.Words.size() < 2) return UsageError(ctx, "missing NAME");
+    const std::string* stamp = args.Value("--version");
+    if (args.Has("--approved") == (stamp != nullptr))
+        return UsageError(ctx, "give one of '--approved' and '--version STAMP'");
+    const bool ask = !args.Has("--yes");
+    if (ask && !ctx.InIsTerminal)
+        return UsageError(ctx,
+                          "plant restore asks before it writes, and its input is not a terminal; give --yes "
+                          "to restore without asking");
+    if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
+    const std::string& name = args.Words[1];
+    const auto m = std::find_if(run.Plant.Modules.begin(), run.Plant.Modules.end(),
+                                [&](const InventoryModule& module) { return module.Name == name; });
+    if (m == run.Plant.Modules.end()) {
+        *ctx.Err << "veltcfg: no module '" << VisibleText(name) << "' in " << VisibleText(run.Plant.Name)
+                 << "\n";
+        return kPlantExitNotChecked;
+    }
+    const std::string& dir = *args.Value("--into");
+    RestoreVersion version;
+    if (auto error =
+            stamp != nullptr ? HistoryVersion(dir, *m, *stamp, version) : ApprovedVersion(*m, version)) {
+        *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
+        return kPlantExitNotChecked;
+    }
+    // Ctrl+C stops the restore before its write; once begun, the write runs to its end.
+    InterruptRaisesCancel interrupt(run.Cancel);
+    const RestoreResult result = RestoreModule(*m, version, dir, run.Options, [&](const RestorePlan& plan) {
+        return !ask || AskToRestore(ctx, plan);
+    });
+    *ctx.Out << m->Name << "  " << m->AddressText() << "  " << VisibleText(RestoreResultText(result, version))
+             << std::endl;
+    const bool holds = result.State == RestoreState::Restored || result.State == RestoreState::AlreadyHeld;
+    return holds && result.Message.empty() ? kPlantExitSame : kPlantExitNotChecked;
+}
+
 }  // namespace
 
 int RunPlant(CliContext& ctx) {
-    if (ctx.Args.empty()) return UsageError(ctx, "missing plant command (check, backup or report)");
+    if (ctx.Args.empty()) return UsageError(ctx, "missing plant command (check, backup, report or restore)");
     const std::string sub = ctx.Args.front();
     ctx.Args.erase(ctx.Args.begin());
     if (sub == "check") return RunPlantCheck(ctx);
     if (sub == "backup") return RunPlantBackup(ctx);
     if (sub == "report") return RunPlantReport(ctx);
-    return UsageError(ctx, "unknown plant command '" + sub + "' (check, backup or report)");
+    if (sub == "restore") return RunPlantRestore(ctx);
+    return UsageError(ctx, "unknown plant command '" + sub + "' (check, backup, report or restore)");
 }
 
 }  // namespace velt::cli

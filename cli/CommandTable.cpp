@@ -68,7 +68,11 @@ const std::vector<CommandSpec>& Commands() {
          "                             changed, the previous one into DIR/history/NAME/, a line a\n"
          "                             module into DIR/backup-log.csv; --git commits the changes\n"
          "  plant report INVENTORY [--backups DIR] [--jobs N] -o OUT\n"
-         "                             check every module and write the plant's state as HTML to OUT",
+         "                             check every module and write the plant's state as HTML to OUT\n"
+         "  plant restore INVENTORY NAME --into DIR (--approved | --version STAMP) [--yes]\n"
+         "                             write the module's approved file, or its version STAMP from\n"
+         "                             DIR/history/NAME/, to it: shows the differences and asks\n"
+         "                             first, keeps what it held in the history, reads it back",
          RunPlant},
     };
     return table;

@@ -23,5 +23,6 @@ std::string ExecutableDir(const char* argv0) {
 int main(int argc, char** argv) {
     velt::PrepareStandardStreams();
     return velt::cli::RunCli(velt::CommandLineArguments(argc, argv), ExecutableDir(argv[0]), std::cout,
-                             std::cerr, velt::StandardErrorIsTerminal());
+                             std::cerr, velt::StandardErrorIsTerminal(), &std::cin,
+                             velt::StandardInputIsTerminal());
 }

@@ -70,6 +70,10 @@ std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f) {
 
 }  // namespace
 
+bool IsRestoreLine(const BackupLogLine& line) {
+    return line.Result == kRestoredResult || line.Result == kNotRestoredResult;
+}
+
 std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
                                                            std::vector<std::string>* notes) {
     std::map<std::string, ModuleLogSummary> modules;
@@ -97,6 +101,10 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
             continue;
         }
         ModuleLogSummary& m = modules[line->Name];
+        if (IsRestoreLine(*line)) {
+            m.LastRestore = std::move(*line);
+            continue;
+        }
         if (line->Changed) m.LastChange = line->Time;
         m.Last = std::move(*line);
     }

@@ -12,7 +12,11 @@ namespace velt {
 inline constexpr const char* kBackupLogName = "backup-log.csv";
 inline constexpr const char* kBackupLogHeader = "time,name,address,result,changed,differences,message";
 
-// One line of the backup log: one module in one run.
+// The result column of a restore's line (a backup's says "ok" or why the module was not backed up).
+inline constexpr const char* kRestoredResult = "restored";
+inline constexpr const char* kNotRestoredResult = "not restored";
+
+// One line of the backup log: one module in one run, or one restore.
 struct BackupLogLine {
     std::string Time;     // UTC, YYYYMMDDTHHMMSSZ
     std::string Name;     // the module's name in the inventory
@@ -32,10 +36,17 @@ std::string BackupLogText(const BackupLogLine& line);
 // line of its own when the log's last line was cut short.
 ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line);
 
-// What the log tells of one module: its last line, and the time of its last change.
+// Whether the line tells of a restore rather than a backup.
+bool IsRestoreLine(const BackupLogLine& line);
+
+// What the log tells of one module: its last backup's line, the time of its last change, and its last
+// restore.
 struct ModuleLogSummary {
-    BackupLogLine Last;
-    std::string LastChange;  // time of the last line with changed "yes"; empty when none
+    BackupLogLine Last;         // the last backup line; Time empty when the module has none
+    std::string LastChange;     // time of the last backup line with changed "yes"; empty when none
+    BackupLogLine LastRestore;  // Time empty when the module was never restored
+
+    [[nodiscard]] bool HasBackupLine() const { return !Last.Time.empty(); }
 };
 
 // Reads a log's text; lines that do not read as whole log lines are passed over, each with a note in

@@ -110,6 +110,18 @@ ModuleRead ModuleReader::Read(const InventoryModule& module) {
     return Failure(host, options_.Cancelled());
 }
 
+ModuleRead ModuleReader::WriteFile(const InventoryModule& module) {
+    PlantHost host(options_.StrictTemplates);
+    StartupSettings settings;
+    settings.VeltIp = module.Address;
+    settings.TemplatesDir = options_.TemplatesDir;
+    ModuleLink link(module.Port, options_.Timeouts);
+    NoDocument doc;
+    OnlineContext c{host, *file_, settings, link, *curTpl_, doc};
+    if (DownloadConfig(c)) return {};
+    return Failure(host, false);
+}
+
 ErrorText ModuleReader::ReadFile(const std::string& path) {
     file_->ResetConfig();
     RegularFileReader reader;

@@ -40,6 +40,10 @@ class ModuleReader {
     // Identifies the module and reads its configuration into Module(), checked as an upload checks it
     // (image, templates). Only read commands reach the module; the connection is closed afterwards.
     ModuleRead Read(const InventoryModule& module);
+    // Writes File() to the module with the download's workflow: identification (another device is
+    // refused), then StartEdits, ClearRioConfig, WriteRioCfg and EndRioEdits. The cancel signal is not
+    // heard here: once begun, a write runs to its end, so the module is never left half written.
+    ModuleRead WriteFile(const InventoryModule& module);
     // Reads a configuration file into File() as File > Open reads it (an empty file is the empty
     // configuration). The first message ("CAPTION: TEXT", UTF-8) on failure.
     ErrorText ReadFile(const std::string& path);

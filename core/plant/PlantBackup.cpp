@@ -95,6 +95,24 @@ ErrorText WriteHistoryFile(const std::string& folder, const std::string& stamp, 
     }
 }
 
+}  // namespace
+
+ErrorText KeepInHistory(const std::string& dir, const std::string& moduleName, const std::string& stamp,
+                        std::string_view text, std::string& historyFile) {
+    const std::string relFolder = std::string(kHistoryFolder) + "/" + moduleName;
+    // NOLINTNEXTLINE(readability-suspicious-call-argument): the history folder is a name inside dir
+    const std::string folder = PathInFolder(dir, relFolder);
+    std::error_code ec;
+    std::filesystem::create_directories(FsPath(folder), ec);
+    if (ec) return "cannot make the folder '" + folder + "': " + ec.message();
+    std::string name;
+    if (auto error = WriteHistoryFile(folder, stamp, text, name)) return error;
+    historyFile = relFolder + "/" + name;
+    return std::nullopt;
+}
+
+namespace {
+
 ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module, const std::string& dir,
                              const std::string& stamp) {
     const std::string file = PathInFolder(dir, ModuleFileName(module.Name));
@@ -117,21 +135,8 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
         if (!reader.ReadText(previous))
             backup.Differences = static_cast<int>(DiffConfigs(reader.File(), reader.Module()).size());
         // The previous version is safe in the history before the new one replaces it.
-        const std::string relFolder = std::string(kHistoryFolder) + "/" + module.Name;
-        // NOLINTNEXTLINE(readability-suspicious-call-argument): the history folder is a name inside dir
-        const std::string folder = PathInFolder(dir, relFolder);
-        std::error_code ec;
-        std::filesystem::create_directories(FsPath(folder), ec);
-        if (ec)
-            return {BackupState::NotWritten,
-                    "cannot make the folder '" + folder + "': " + ec.message(),
-                    backup.Differences,
-                    {},
-                    true};
-        std::string name;
-        if (auto error = WriteHistoryFile(folder, stamp, previous, name))
+        if (auto error = KeepInHistory(dir, module.Name, stamp, previous, backup.HistoryFile))
             return {BackupState::NotWritten, *error, backup.Differences, {}, true};
-        backup.HistoryFile = relFolder + "/" + name;
     }
     if (auto error = WriteFileAtomically(file, text)) {
         backup.State = BackupState::NotWritten;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "plant/Inventory.h"
@@ -63,6 +64,13 @@ struct BackupRun {
     std::vector<std::string> Problems;      // what went wrong beside the modules (the log, git)
     bool Committed = false;                 // --git: the changes were committed
 };
+
+// Keeps text, a version of the module's configuration, in the folder's history:
+// DIR/history/NAME/STAMP.VeltAbRioAdpt, or the first of STAMP_002, STAMP_003... that is free, taken in
+// one step so that no earlier version is ever overwritten. historyFile is the name relative to dir,
+// '/' separated.
+ErrorText KeepInHistory(const std::string& dir, const std::string& moduleName, const std::string& stamp,
+                        std::string_view text, std::string& historyFile);
 
 // Uploads every module of the plant (options.Jobs at once) into the folder dir: DIR/NAME.VeltAbRioAdpt
 // is written (atomically) only when the module's configuration changed, the version it replaces going

@@ -29,7 +29,7 @@ const char* RowClass(CheckState state) {
 }
 
 std::string LastBackupCell(const ModuleLogSummary* m) {
-    if (m == nullptr) return "no backup";
+    if (m == nullptr || !m->HasBackupLine()) return "no backup";
     std::string cell = HtmlUtf8Text(UtcTextOfStamp(m->Last.Time)) + "<br>" + HtmlUtf8Text(m->Last.Result);
     if (m->Last.Result != "ok" && !m->Last.Message.empty()) cell += ": " + HtmlUtf8Text(m->Last.Message);
     return cell;

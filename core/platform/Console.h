@@ -13,6 +13,8 @@ void PrepareStandardStreams();
 
 // True when standard error is a terminal (a console window on Windows) rather than a file or a pipe.
 bool StandardErrorIsTerminal();
+// The same for standard input: whether a question can be put to a person.
+bool StandardInputIsTerminal();
 
 // Output for a console that takes characters rather than bytes (Windows): what the program writes is
 // UTF-8 where it comes from the system (file names, the system's messages) and 8-bit Latin-1 where it

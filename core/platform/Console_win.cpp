@@ -96,6 +96,10 @@ bool StandardErrorIsTerminal() {
     return IsConsole(GetStdHandle(STD_ERROR_HANDLE));
 }
 
+bool StandardInputIsTerminal() {
+    return IsConsole(GetStdHandle(STD_INPUT_HANDLE));
+}
+
 std::vector<std::string> CommandLineArguments(int /*argc*/, char** /*argv*/) {
     std::vector<std::string> args;
     int count = 0;

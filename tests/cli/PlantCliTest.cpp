@@ -169,6 +169,60 @@ TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
     threads.clear();  // the servers end before the log they write to
 }
 
+// restore on a terminal: the differences and the question; "n" writes nothing, "y" restores. With --yes
+// nothing is asked, and a module that is not in the inventory is named.
+TEST_F(PlantCliThreads, RestoreAsksOnTheTerminal) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("M", *changed);
+    Start();
+    const std::string into = dir.File("backups");
+    const std::vector<std::string> args = {"--templates", std::string(VELT_SOURCE_DIR) + "/Templates",
+                                           "plant",       "restore",
+                                           inventoryPath, "M",
+                                           "--into",      into,
+                                           "--approved"};
+    auto restore = [&](const std::string& answer, std::vector<std::string> more = {}) {
+        std::vector<std::string> all = args;
+        all.insert(all.end(), more.begin(), more.end());
+        std::istringstream in(answer);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int rc = cli::RunCli(all, "", out, err, false, &in, true);
+        return Run{rc, out.str(), err.str()};
+    };
+    const std::string question = "Write the approved file to 'M' at " + Address(0) +
+                                 "? Its configuration is replaced (1 difference). [y/N] ";
+    const std::string differences =
+        "What the module holds (a) against the approved file (b):\n  Baud: 230k / 115k\n";
+    Run run = restore("n\n");
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(differences + "M  " + Address(0) + "  not restored: not confirmed; nothing written\n", run.Out);
+    EXPECT_EQ(question, run.Err);
+
+    run = restore("y\n");
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ(
+        differences + "M  " + Address(0) +
+            "  restored the approved file: 1 difference written, read back the same (previous in history/M/",
+        run.Out.substr(0, run.Out.find("history/M/") + 10));
+
+    run = restore("", {"--yes"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) + "  already holds the approved file; nothing written\n", run.Out);
+    EXPECT_EQ("", run.Err);
+
+    std::vector<std::string> other = args;
+    other[5] = "m";
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(2, cli::RunCli(other, "", out, err, false, nullptr, false));
+    other.emplace_back("--yes");
+    std::ostringstream err2;
+    EXPECT_EQ(2, cli::RunCli(other, "", out, err2, false));
+    EXPECT_EQ("veltcfg: no module 'm' in " + inventoryPath + "\n", err2.str());
+}
+
 // Wrong usage and an inventory that does not read: the message, nothing checked.
 TEST(PlantCli, UsageAndInventoryErrors) {
     test::TempDir dir;
@@ -179,8 +233,10 @@ TEST(PlantCli, UsageAndInventoryErrors) {
         int Exit;
         std::string Err;
     } cases[] = {
-        {{"plant"}, 2, "veltcfg: missing plant command (check, backup or report)\n"},
-        {{"plant", "audit"}, 2, "veltcfg: unknown plant command 'audit' (check, backup or report)\n"},
+        {{"plant"}, 2, "veltcfg: missing plant command (check, backup, report or restore)\n"},
+        {{"plant", "audit"},
+         2,
+         "veltcfg: unknown plant command 'audit' (check, backup, report or restore)\n"},
         {{"plant", "check"}, 2, "veltcfg: missing INVENTORY\n"},
         {{"plant", "check", inv, "--jobs", "0"}, 2, "veltcfg: invalid value '0' for --jobs (1-256)\n"},
         {{"plant", "check", inv, "--jobs", "257"}, 2, "veltcfg: invalid value '257' for --jobs (1-256)\n"},
@@ -196,6 +252,18 @@ TEST(PlantCli, UsageAndInventoryErrors) {
         {{"plant", "report", inv, "-o", dir.File("r.html")},
          1,
          "veltcfg: " + inv + " line 2: address \"10.1.2\" is not an IPv4 address\n"},
+        {{"plant", "restore", inv, "A", "--into", "b", "--approved"},
+         2,
+         "veltcfg: plant restore asks before it writes, and its input is not a terminal; give --yes to "
+         "restore without asking\n"},
+        {{"plant", "restore", inv, "--into", "b", "--approved", "--yes"}, 2, "veltcfg: missing NAME\n"},
+        {{"plant", "restore", inv, "A", "--into", "b", "--yes"},
+         2,
+         "veltcfg: give one of '--approved' and '--version STAMP'\n"},
+        {{"plant", "restore", inv, "A", "--into", "b", "--approved", "--version", "x", "--yes"},
+         2,
+         "veltcfg: give one of '--approved' and '--version STAMP'\n"},
+        {{"plant", "restore", inv, "A", "--approved", "--yes"}, 2, "veltcfg: missing '--into DIR'\n"},
         {{"plant", "check", dir.File("none.csv")},
          2,
          "veltcfg: inventory: cannot open '" + dir.File("none.csv") + "': " + test::NoSuchFileText() + "\n"},

@@ -111,7 +111,7 @@ std::vector<uint8_t> ModuleSim::Answer(uint16_t cmd, std::span<const uint8_t> pa
             editing_ = false;
             // The module keeps only an image that passes its own check.
             if (!HasValidCheckSum(pending_)) return bad(kStatusFailed);
-            State.StoredImage = pending_;
+            if (!faults.KeepsOldImage) State.StoredImage = pending_;
             return {};
         case ModuleCmd::ReadRioCfg: {
             const auto offset = GetLe32(payload, 0);

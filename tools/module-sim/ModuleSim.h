@@ -51,6 +51,7 @@ struct SimFaults {
     unsigned CloseAfter = 0;     // close each connection after this many answered requests; 0 = never
     int AnswerDelayMs = 0;       // every answer waits this long before it is sent (a slow module)
     bool BadCheckSum = false;    // ReadRioCfg serves the image with one byte changed (its check sum fails)
+    bool KeepsOldImage = false;  // EndRioEdits answers as done, but the module keeps the image it had
 };
 
 // The image byte that BadCheckSum changes: inside the second piece, away from the check pattern.

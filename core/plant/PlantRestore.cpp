@@ -1,0 +1,167 @@
+#include "plant/PlantRestore.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "files/ConfigWriter.h"
+#include "plant/BackupLog.h"
+#include "plant/ModuleFileName.h"
+#include "plant/ModuleReader.h"
+#include "plant/PlantBackup.h"
+#include "plant/PlantCheck.h"
+#include "platform/FileLock.h"
+#include "platform/Format.h"
+#include "platform/PathNames.h"
+
+namespace velt {
+namespace {
+
+bool AllDigits(std::string_view text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// YYYYMMDDTHHMMSSZ, with _NNN for the later versions of one second: only a name the history gives,
+// so a stamp can never lead out of the module's history folder.
+bool IsHistoryStamp(std::string_view stamp) {
+    constexpr size_t kStampSize = 16;
+    if (stamp.size() != kStampSize && stamp.size() != kStampSize + 4) return false;
+    if (!AllDigits(stamp.substr(0, 8)) || stamp[8] != 'T' || !AllDigits(stamp.substr(9, 6)) ||
+        stamp[15] != 'Z')
+        return false;
+    return stamp.size() == kStampSize || (stamp[16] == '_' && AllDigits(stamp.substr(17)));
+}
+
+// A message of the download's boxes on one line.
+std::string OneLine(std::string text) {
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    return text;
+}
+
+std::string PreviousIn(const RestoreResult& result) {
+    return result.HistoryFile.empty() ? std::string() : " (previous in " + result.HistoryFile + ")";
+}
+
+RestoreResult Refused(std::string message) {
+    return {RestoreState::Refused, std::move(message), {}, {}};
+}
+
+}  // namespace
+
+ErrorText ApprovedVersion(const InventoryModule& module, RestoreVersion& version) {
+    if (module.FilePath.empty()) return "'" + module.Name + "' has no approved file in the inventory";
+    version = {"the approved file", module.FilePath};
+    return std::nullopt;
+}
+
+ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, const std::string& stamp,
+                         RestoreVersion& version) {
+    if (!IsHistoryStamp(stamp))
+        return "'" + stamp + "' is not a version's stamp (YYYYMMDDTHHMMSSZ, as the history names it)";
+    const std::string path =
+        PathInFolder(dir, std::string(kHistoryFolder) + "/" + module.Name + "/" + ModuleFileName(stamp));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(FsPath(path), ec))
+        return "'" + module.Name + "' has no version " + stamp + " (no file '" + path + "')";
+    version = {"version " + stamp, path};
+    return std::nullopt;
+}
+
+std::string RestoreResultText(const RestoreResult& result, const RestoreVersion& version) {
+    switch (result.State) {
+        case RestoreState::Restored:
+            return "restored " + version.Label + ": " + DifferenceCount(result.Differences.size()) +
+                   " written, read back the same" + PreviousIn(result) +
+                   (result.Message.empty() ? "" : "; " + result.Message);
+        case RestoreState::AlreadyHeld:
+            return "already holds " + version.Label + "; nothing written";
+        case RestoreState::Refused:
+            return "not restored: " + result.Message + "; nothing written";
+        case RestoreState::Declined:
+            return "not restored: not confirmed; nothing written";
+        case RestoreState::Failed:
+            return "not restored: " + result.Message + PreviousIn(result);
+    }
+    return {};
+}
+
+RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion& version,
+                            const std::string& dir, const PlantOptions& options,
+                            const std::function<bool(const RestorePlan&)>& confirm) {
+    std::error_code ec;
+    std::filesystem::create_directories(FsPath(PathInFolder(dir, kHistoryFolder)), ec);
+    if (ec)
+        return Refused("cannot make the folder '" + PathInFolder(dir, kHistoryFolder) + "': " + ec.message());
+    // A backup of the same folder would take the module's state in the middle of the restore.
+    const std::string lockPath = PathInFolder(dir, kBackupLockName);
+    FileLock lock;
+    bool busy = false;
+    if (auto error = lock.TryLock(lockPath, busy))
+        return Refused(busy ? "'" + dir + "' is in use by a backup (" + lockPath + " is locked)" : *error);
+
+    ModuleReader reader(options);
+    if (auto error = reader.ReadFile(version.Path))
+        return Refused(version.Label + " did not read: " + *error);
+    const ModuleRead before = reader.Read(module);
+    switch (before.Failure) {
+        case ReadFailure::None:
+            break;
+        case ReadFailure::NotAdapter:
+            return Refused("not an adapter module: " + before.Message);
+        case ReadFailure::Cancelled:
+            return Refused("stopped");
+        default:
+            return Refused(before.Message);
+    }
+
+    RestoreResult result{RestoreState::Restored, {}, DiffConfigs(reader.Module(), reader.File()), {}};
+    if (result.Differences.empty()) {
+        result.State = RestoreState::AlreadyHeld;
+        return result;
+    }
+    if (!confirm || !confirm(RestorePlan{module, version, result.Differences})) {
+        result.State = RestoreState::Declined;
+        return result;
+    }
+    if (options.Cancelled()) return Refused("stopped");
+
+    // What the module holds is kept before anything is written: the way back.
+    const std::string stamp = UtcStamp(options.Clock());
+    if (auto error =
+            KeepInHistory(dir, module.Name, stamp, WriteConfig(reader.Module()), result.HistoryFile)) {
+        result.State = RestoreState::Refused;
+        result.Message = "what the module holds could not be kept: " + *error;
+        return result;
+    }
+
+    if (const ModuleRead written = reader.WriteFile(module); written.Failure != ReadFailure::None) {
+        result.State = RestoreState::Failed;
+        result.Message = "not written: " + OneLine(written.Message);
+    } else if (const ModuleRead back = reader.Read(module); back.Failure != ReadFailure::None) {
+        result.State = RestoreState::Failed;
+        result.Message = "written, but not read back: " + back.Message;
+    } else if (const auto left = DiffConfigs(reader.Module(), reader.File()); !left.empty()) {
+        result.State = RestoreState::Failed;
+        result.Message = "written, but the module holds something else: " + DifferenceCount(left.size());
+    }
+
+    const bool restored = result.State == RestoreState::Restored;
+    const BackupLogLine line{
+        stamp,
+        module.Name,
+        module.AddressText(),
+        restored ? kRestoredResult : kNotRestoredResult,
+        restored,
+        static_cast<int>(result.Differences.size()),
+        version.Label + (restored ? "" : ": " + result.Message) + "; previous in " + result.HistoryFile};
+    if (auto error = AppendBackupLog(dir, line)) {
+        if (restored) {
+            // The module is restored; only its record is missing, and the caller must hear of it.
+            result.Message = "backup log: " + *error;
+        } else {
+            result.Message += "; backup log: " + *error;
+        }
+    }
+    return result;
+}
+
+}  // namespace velt

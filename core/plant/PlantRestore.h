@@ -1,0 +1,66 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "compare/ConfigDiff.h"
+#include "plant/Inventory.h"
+#include "plant/PlantOptions.h"
+#include "platform/ErrorText.h"
+
+namespace velt {
+
+// A version of a module's configuration that a restore can write.
+struct RestoreVersion {
+    std::string Label;  // how messages and the log name it: "the approved file", "version 20240301T020000Z"
+    std::string Path;   // the file
+};
+
+// The module's approved file, as its inventory line names it; refused when it names none.
+ErrorText ApprovedVersion(const InventoryModule& module, RestoreVersion& version);
+// One of the module's versions in the history of the backup folder dir, by its stamp as the history
+// file is named ("20240301T020000Z", "20240301T020000Z_002"). Anything else is refused, and so is a
+// stamp that names no version of the module.
+ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, const std::string& stamp,
+                         RestoreVersion& version);
+
+// What the user confirms before anything is written.
+struct RestorePlan {
+    const InventoryModule& Module;
+    const RestoreVersion& Version;
+    const std::vector<ConfigDifference>& Differences;  // A: what the module holds now, B: the version
+};
+
+enum class RestoreState {
+    Restored,     // written, read back and found equal to the version
+    AlreadyHeld,  // the module holds the version already: nothing written
+    Refused,      // nothing written: the version or the module did not read, another device answered,
+                  // the folder is in use, the run was stopped
+    Declined,     // nothing written: the user said no
+    Failed,       // the write failed, or the module holds something else after it
+};
+
+struct RestoreResult {
+    RestoreState State = RestoreState::Refused;
+    std::string Message;                        // why it was refused or failed (UTF-8)
+    std::vector<ConfigDifference> Differences;  // A: what the module held, B: the version
+    std::string HistoryFile;                    // where what the module held went, relative to the folder
+};
+
+// The result as the module's line shows it: "restored the approved file: 3 differences written, read
+// back the same (previous in history/...)", "not restored: MESSAGE; nothing written", ...
+std::string RestoreResultText(const RestoreResult& result, const RestoreVersion& version);
+
+// Writes version to the module, with the guards that make a wrong write hard: the version must read;
+// the module is identified and read (another device is refused); the differences between what it
+// holds and the version go to confirm, and nothing is written unless it says yes; what the module
+// holds goes into the history of the backup folder dir first, so that a restore can be undone; the
+// write is the download's; the module is read back and the restore succeeds only when it holds the
+// version. Every write that was begun leaves a line in the folder's backup log. The folder is locked
+// against backups for the whole restore. One module; confirm runs on the calling thread.
+RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion& version,
+                            const std::string& dir, const PlantOptions& options,
+                            const std::function<bool(const RestorePlan&)>& confirm);
+
+}  // namespace velt

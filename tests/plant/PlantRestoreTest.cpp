@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/ConfigWriter.h"
+#include "module/ModuleCommands.h"
+#include "plant/BackupLog.h"
+#include "plant/PlantBackup.h"
+#include "plant/PlantFixture.h"
+#include "plant/PlantRestore.h"
+#include "platform/FileLock.h"
+
+namespace velt {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::chrono;
+
+constexpr const char* kStamp = "20240301T020000Z";
+
+class PlantRestoreThreads : public test::PlantFixture {
+  protected:
+    PlantRestoreThreads() { changed->Cfg.Baud = 2; }
+
+    // Restores version to the first module at 2024-03-01 02:00 UTC; confirm answers answer and
+    // counts how often it was asked.
+    RestoreResult Restore(const RestoreVersion& version, bool answer = true) {
+        PlantOptions options = Options(1);
+        options.Clock = [] { return sys_days{year{2024} / March / 1} + hours{2}; };
+        const InventoryModule module = Load().Modules.at(0);
+        return RestoreModule(module, version, backups, options, [&](const RestorePlan& plan) {
+            ++asked;
+            askedDifferences = plan.Differences.size();
+            return answer;
+        });
+    }
+    RestoreVersion Approved() {
+        RestoreVersion version;
+        EXPECT_FALSE(ApprovedVersion(Load().Modules.at(0), version));
+        return version;
+    }
+    // Whether the simulated module holds the image of model.
+    bool Holds(const RioModel& model) {
+        return threads[0]->With([&](const sim::ModuleSim& s) {
+            sim::ModuleState expected = s.State;
+            sim::StoreImage(model, expected);
+            return std::memcmp(&expected.StoredImage, &s.State.StoredImage, sizeof expected.StoredImage) == 0;
+        });
+    }
+    bool Written() {
+        for (const auto& c : Commands(0))
+            if (c != "Identify" && c != "ReadRioCfg") return true;
+        return false;
+    }
+    std::string Log() {
+        std::error_code ec;
+        if (!std::filesystem::exists(backups + "/backup-log.csv", ec)) return {};
+        return test::ReadWholeFile(backups + "/backup-log.csv");
+    }
+    std::string History() { return backups + "/history/M/" + kStamp + ".VeltAbRioAdpt"; }
+    bool HasHistory() {
+        std::error_code ec;
+        return std::filesystem::exists(History(), ec);
+    }
+    std::string Address() { return "127.0.0.1:" + std::to_string(threads[0]->Port()); }
+
+    std::unique_ptr<RioModel> approved = test::ExamplePlant();
+    std::unique_ptr<RioModel> changed = std::make_unique<RioModel>(*approved);
+    std::string backups = dir.File("backups");
+    int asked = 0;
+    size_t askedDifferences = 0;
+};
+
+// The module was changed on the floor; the approved file goes back after the question, what the module
+// held goes into the history first, the module is read back, and the log tells of it.
+TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
+    AddModule("M", *changed);
+    Start();
+    const RestoreVersion version = Approved();
+    const RestoreResult result = Restore(version);
+    EXPECT_EQ(RestoreState::Restored, result.State) << result.Message;
+    EXPECT_EQ(
+        "restored the approved file: 1 difference written, read back the same (previous in "
+        "history/M/20240301T020000Z.VeltAbRioAdpt)",
+        RestoreResultText(result, version));
+    EXPECT_EQ(1, asked);
+    EXPECT_EQ(1u, askedDifferences);
+    EXPECT_TRUE(Holds(*approved));
+    EXPECT_EQ(WriteConfig(*changed), test::ReadWholeFile(History()));
+    EXPECT_EQ(Lines({"Identify", "ReadRioCfg", "Identify", "StartEdits", "ClearRioConfig", "WriteRioCfg",
+                     "EndRioEdits", "Identify", "ReadRioCfg"}),
+              [&] {
+                  // The image goes in pieces: one name for all of them.
+                  Lines commands;
+                  for (const auto& c : Commands(0))
+                      if (commands.empty() || commands.back() != c) commands.push_back(c);
+                  return commands;
+              }());
+    EXPECT_EQ(
+        std::string(kBackupLogHeader) + "\r\n" + kStamp + ",M," + Address() +
+            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt\r\n",
+        Log());
+    // A restore is no backup: the report's last backup and last change stay as the backups left them.
+    const auto summary = SummariseBackupLog(Log());
+    EXPECT_FALSE(summary.at("M").HasBackupLine());
+    EXPECT_EQ("", summary.at("M").LastChange);
+    EXPECT_EQ("restored", summary.at("M").LastRestore.Result);
+
+    // The same again: the module holds it already; nothing asked, nothing written.
+    const RestoreResult again = Restore(version);
+    EXPECT_EQ("already holds the approved file; nothing written", RestoreResultText(again, version));
+    EXPECT_EQ(1, asked);
+}
+
+// The guards: each case writes nothing to the module, or tells that what it wrote did not hold.
+struct GuardCase {
+    const char* Name;
+    uint32_t ProductCode;  // what the device at the address says it is
+    bool Answer;           // the user's answer to the question
+    bool KeepsOldImage;    // the module answers the write as done but keeps what it had
+    bool LockedByBackup;
+    const char* Text;  // the result's text, up to its first differing part
+    bool Asked;
+    bool Writes;
+    bool KeepsHistory;
+    const char* LogResult;  // "" when no line is written
+};
+
+class RestoreGuards : public PlantRestoreThreads, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(RestoreGuards, NothingWrongIsWritten) {
+    const GuardCase& c = GetParam();
+    sim::ModuleSim& sim = AddModule("M", *changed);
+    sim.State.Identity.ProductCode = c.ProductCode;
+    sim.Faults.KeepsOldImage = c.KeepsOldImage;
+    Start();
+    FileLock backupRunning;
+    if (c.LockedByBackup) {
+        std::filesystem::create_directories(backups);
+        bool busy = false;
+        ASSERT_FALSE(backupRunning.TryLock(backups + "/backup.lock", busy));
+    }
+    const RestoreVersion version = Approved();
+    const RestoreResult result = Restore(version, c.Answer);
+    const std::string text = RestoreResultText(result, version);
+    EXPECT_EQ(c.Text, text.substr(0, std::string(c.Text).size())) << text;
+    EXPECT_EQ(c.Asked, asked == 1);
+    EXPECT_EQ(c.Writes, Written());
+    EXPECT_EQ(c.KeepsHistory, HasHistory());
+    if (c.KeepsHistory) {
+        EXPECT_EQ(WriteConfig(*changed), test::ReadWholeFile(History()));
+    }
+    if (!c.Writes) {
+        EXPECT_TRUE(Holds(*changed));
+    }
+    const std::string log = Log();
+    if (*c.LogResult == '\0') {
+        EXPECT_EQ("", log);
+    } else {
+        EXPECT_NE(std::string::npos, log.find(",M," + Address() + "," + c.LogResult + ",")) << log;
+    }
+}
+
+// cppcheck-suppress unusedStructMember ; the fields are read through GetParam()
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreGuards,
+    ::testing::Values(
+        GuardCase{"ForeignDevice", kProductScanner, true, false, false,
+                  "not restored: not an adapter module: ERROR: VELT-AB-RIO-SCAN Module Found", false, false,
+                  false, ""},
+        GuardCase{"Declined", kProductAdapter, false, false, false,
+                  "not restored: not confirmed; nothing written", true, false, false, ""},
+        GuardCase{"BackupRunning", kProductAdapter, true, false, true, "not restored: '", false, false, false,
+                  ""},
+        GuardCase{"ReadBackDiffers", kProductAdapter, true, true, false,
+                  "not restored: written, but the module holds something else: 1 difference (previous in "
+                  "history/M/20240301T020000Z.VeltAbRioAdpt)",
+                  true, true, true, "not restored"}),
+    [](const ::testing::TestParamInfo<GuardCase>& param) { return std::string(param.param.Name); });
+
+// A version from the history, by its stamp; a stamp that is no history name, or names no version of the
+// module, is refused before anything is read.
+TEST_F(PlantRestoreThreads, VersionsFromTheHistory) {
+    AddModule("M", *changed);
+    Start();
+    const InventoryModule module = Load().Modules.at(0);
+    std::filesystem::create_directories(backups + "/history/M");
+    test::WriteWholeFile(backups + "/history/M/20240201T020000Z_002.VeltAbRioAdpt", WriteConfig(*approved));
+    for (const char* bad : {"../../line3", "20240201T020000Z/../x", "20240201T020000Z.VeltAbRioAdpt", "",
+                            "20240201T020000Z_2", "20240201T020000Z"}) {
+        RestoreVersion version;
+        EXPECT_TRUE(HistoryVersion(backups, module, bad, version)) << bad;
+    }
+    RestoreVersion version;
+    ASSERT_FALSE(HistoryVersion(backups, module, "20240201T020000Z_002", version));
+    EXPECT_EQ("version 20240201T020000Z_002", version.Label);
+    EXPECT_EQ(RestoreState::Restored, Restore(version).State);
+    EXPECT_TRUE(Holds(*approved));
+}
+
+}  // namespace
+}  // namespace velt
