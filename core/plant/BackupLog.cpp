@@ -6,6 +6,7 @@
 
 #include "files/CsvText.h"
 #include "files/WholeFile.h"
+#include "plant/UtcTime.h"
 #include "platform/AppendFile.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -40,18 +41,11 @@ ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line) {
 
 namespace {
 
-bool IsStamp(std::string_view text) {
-    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
-    for (size_t i = 0; i < 15; ++i)
-        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
-    return true;
-}
-
 // A line of the log as written, or nothing when it is not one (half a line that a full disk cut short,
 // with the next run's line after it).
 std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f) {
     if (f.size() != kLogFields && f.size() != kLogFields - 1) return std::nullopt;
-    if (!IsStamp(f[0]) || f[1].empty() || f[3].empty() || (f[4] != "yes" && f[4] != "no"))
+    if (!IsUtcStamp(f[0]) || f[1].empty() || f[3].empty() || (f[4] != "yes" && f[4] != "no"))
         return std::nullopt;
     BackupLogLine line{f[0],
                        TextOfSpreadsheetCell(f[1]),

@@ -9,6 +9,7 @@
 #include "plant/ModuleReader.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
+#include "plant/UtcTime.h"
 #include "platform/FileLock.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -16,19 +17,15 @@
 namespace velt {
 namespace {
 
-bool AllDigits(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// YYYYMMDDTHHMMSSZ, with _NNN for the later versions of one second: only a name the history gives,
-// so a stamp can never lead out of the module's history folder.
+// A stamp, with _NNN for the later versions of one second: only a name the history gives, so a stamp
+// can never lead out of the module's history folder.
 bool IsHistoryStamp(std::string_view stamp) {
     constexpr size_t kStampSize = 16;
-    if (stamp.size() != kStampSize && stamp.size() != kStampSize + 4) return false;
-    if (!AllDigits(stamp.substr(0, 8)) || stamp[8] != 'T' || !AllDigits(stamp.substr(9, 6)) ||
-        stamp[15] != 'Z')
-        return false;
-    return stamp.size() == kStampSize || (stamp[16] == '_' && AllDigits(stamp.substr(17)));
+    if (stamp.size() == kStampSize) return IsUtcStamp(stamp);
+    return stamp.size() == kStampSize + 4 && IsUtcStamp(stamp.substr(0, kStampSize)) &&
+           stamp[kStampSize] == '_' && std::all_of(stamp.begin() + kStampSize + 1, stamp.end(), [](char c) {
+               return c >= '0' && c <= '9';
+           });
 }
 
 // A message of the download's boxes on one line.

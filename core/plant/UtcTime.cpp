@@ -46,4 +46,11 @@ std::string UtcTextOfStamp(const std::string& stamp) {
            stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
 }
 
+bool IsUtcStamp(std::string_view text) {
+    if (text.size() != 16 || text[8] != 'T' || text[15] != 'Z') return false;
+    for (size_t i = 0; i < 15; ++i)
+        if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
+    return true;
+}
+
 }  // namespace velt

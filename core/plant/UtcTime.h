@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace velt {
 
@@ -15,6 +16,9 @@ inline std::chrono::system_clock::time_point SystemNow() {
 // The time in UTC as "YYYYMMDDTHHMMSSZ": the names of history files and the times of the backup log,
 // which sort as they happened.
 std::string UtcStamp(std::chrono::system_clock::time_point time);
+
+// Whether text has the form of a stamp: YYYYMMDDTHHMMSSZ, digits where the digits are.
+bool IsUtcStamp(std::string_view text);
 
 // The time in UTC as "YYYY-MM-DD HH:MM:SS UTC", for people.
 std::string UtcText(std::chrono::system_clock::time_point time);
