@@ -2,6 +2,8 @@
 #include <charconv>
 #include <functional>
 #include <istream>
+#include <map>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "plant/Inventory.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
+#include "plant/PlantHooks.h"
 #include "plant/PlantReport.h"
 #include "plant/PlantRestore.h"
 #include "platform/CancelSignal.h"
@@ -130,6 +133,40 @@ class PlantOutput {
     size_t addressWidth_ = 0;
 };
 
+// "--on-change CMD" and "--on-failure CMD", each split into its words.
+int ParseHooks(CliContext& ctx, const CommandArgs& args, PlantHooks& hooks) {
+    for (auto [option, command] :
+         {std::pair{"--on-change", &hooks.OnChange}, std::pair{"--on-failure", &hooks.OnFailure}}) {
+        const std::string* text = args.Value(option);
+        if (text == nullptr) continue;
+        if (auto error = SplitCommandWords(*text, *command))
+            return UsageError(ctx, "invalid value for " + std::string(option) + ": " + *error);
+    }
+    return kExitOk;
+}
+
+// The hooks of a run: the log's lines before it, so that they know what changed. False after the
+// log's message.
+bool StartNotifier(CliContext& ctx, const PlantHooks& hooks, const std::string& dir, const char* logName,
+                   std::optional<PlantNotifier>& notifier) {
+    if (!hooks.Any()) return true;
+    std::map<std::string, ModuleLogSummary> before;
+    std::vector<std::string> notes;
+    if (auto error = ReadLogSummary(dir, logName, before, &notes)) {
+        *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
+        return false;
+    }
+    for (const auto& note : notes) *ctx.Err << "veltcfg: " << VisibleText(note) << "\n";
+    notifier.emplace(hooks, std::move(before));
+    return true;
+}
+
+// Runs the hooks the run called for; their failures are told and change nothing else.
+void RunHooks(CliContext& ctx, std::optional<PlantNotifier>& notifier) {
+    if (!notifier) return;
+    for (const auto& problem : notifier->Run()) *ctx.Err << "veltcfg: " << VisibleText(problem) << "\n";
+}
+
 // After Ctrl+C: what was not done, on stderr.
 void ReportStop(CliContext& ctx, const PlantRun& run, int stopped) {
     if (run.Cancel.IsRaised() && stopped > 0)
@@ -141,13 +178,32 @@ int RunPlantCheck(CliContext& ctx) {
     const bool json = TakeFlag(ctx, "--json");
     CommandArgs args;
     PlantRun run;
-    if (int rc = ParsePlantArgs(ctx, {"--jobs"}, {}, {}, args, run); rc != kExitOk) return rc;
+    PlantHooks hooks;
+    if (int rc =
+            ParsePlantArgs(ctx, {"--jobs", "--backups", "--on-change", "--on-failure"}, {}, {}, args, run);
+        rc != kExitOk)
+        return rc;
+    if (int rc = ParseHooks(ctx, args, hooks); rc != kExitOk) return rc;
+    const std::string* backups = args.Value("--backups");
+    if (hooks.Any() && backups == nullptr)
+        return UsageError(
+            ctx, "--on-change and --on-failure need '--backups DIR', where plant check keeps its log");
     if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
+    std::optional<PlantNotifier> notifier;
+    if (backups != nullptr && !StartNotifier(ctx, hooks, *backups, kCheckLogName, notifier))
+        return kPlantExitNotChecked;
     InterruptRaisesCancel interrupt(run.Cancel);
 
     PlantOutput out(ctx, run.Plant, json);
+    const std::string stamp = UtcStamp(run.Options.Clock());
+    std::vector<std::string> problems;
     const CheckSummary summary =
         CheckPlant(run.Plant, run.Options, [&](const InventoryModule& m, const ModuleCheck& check) {
+            if (backups != nullptr && !Stopped(check)) {
+                if (auto error = AppendCheckLog(*backups, stamp, m, check); error && problems.empty())
+                    problems.push_back("check log: " + *error);
+                if (notifier) notifier->Add(m, HookModuleOf(m, check));
+            }
             if (check.State == CheckState::NotStarted) return;  // only what was started is shown
             out.Module(m, CheckStateKey(check.State), CheckStateText(check), [&](JsonWriter& w) {
                 w.Member("message", Utf8{check.Message}).Key("differences");
@@ -162,25 +218,33 @@ int RunPlantCheck(CliContext& ctx) {
             .Member("notChecked", summary.NotChecked)
             .Member("stopped", summary.Stopped);
     });
+    for (const auto& p : problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
+    RunHooks(ctx, notifier);
     ReportStop(ctx, run, summary.Stopped);
-    return summary.ExitCode();
+    return problems.empty() ? summary.ExitCode() : kPlantExitNotChecked;
 }
 
 int RunPlantBackup(CliContext& ctx) {
     const bool json = TakeFlag(ctx, "--json");
     CommandArgs args;
     PlantRun run;
-    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--into"}, {"--git"}, {{"--into", "--into DIR"}}, args, run);
+    PlantHooks hooks;
+    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--into", "--on-change", "--on-failure"}, {"--git"},
+                                {{"--into", "--into DIR"}}, args, run);
         rc != kExitOk)
         return rc;
+    if (int rc = ParseHooks(ctx, args, hooks); rc != kExitOk) return rc;
     if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
     const std::string* dir = args.Value("--into");
+    std::optional<PlantNotifier> notifier;
+    if (!StartNotifier(ctx, hooks, *dir, kBackupLogName, notifier)) return kPlantExitNotChecked;
     InterruptRaisesCancel interrupt(run.Cancel);
 
     PlantOutput out(ctx, run.Plant, json);
     const BackupRun result = BackupPlant(
         run.Plant, *dir, args.Has("--git"), run.Options,
         [&](const InventoryModule& m, const ModuleBackup& b) {
+            if (notifier && !Stopped(b)) notifier->Add(m, HookModuleOf(*dir, m, b));
             if (b.State == BackupState::NotStarted) return;
             out.Module(m, BackupStateKey(b.State), BackupStateText(b), [&](JsonWriter& w) {
                 w.Member("changed", b.State == BackupState::Changed || b.State == BackupState::First)
@@ -213,6 +277,7 @@ int RunPlantBackup(CliContext& ctx) {
         },
         [&](JsonWriter& w) { w.Member("committed", result.Committed); });
     for (const auto& p : result.Problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
+    RunHooks(ctx, notifier);
     ReportStop(ctx, run, s.Stopped);
     return result.Problems.empty() ? s.ExitCode() : kPlantExitNotChecked;
 }

@@ -60,13 +60,18 @@ const std::vector<CommandSpec>& Commands() {
         {"report", "report FILE -o OUT         write the printable I/O list of FILE as HTML to OUT",
          RunReport},
         {"plant",
-         "plant check INVENTORY [--jobs N] [--json]\n"
+         "plant check INVENTORY [--jobs N] [--json] [--backups DIR [HOOKS]]\n"
          "                             check every module of the inventory against its approved\n"
-         "                             file, N modules at once (default 16); one line a module\n"
-         "  plant backup INVENTORY --into DIR [--jobs N] [--json] [--git]\n"
+         "                             file, N modules at once (default 16); one line a module;\n"
+         "                             with --backups a line a module into DIR/check-log.csv\n"
+         "  plant backup INVENTORY --into DIR [--jobs N] [--json] [--git] [HOOKS]\n"
          "                             upload every module into DIR/NAME.VeltAbRioAdpt when it\n"
          "                             changed, the previous one into DIR/history/NAME/, a line a\n"
          "                             module into DIR/backup-log.csv; --git commits the changes\n"
+         "                             HOOKS: --on-change CMD, --on-failure CMD: run CMD (no shell)\n"
+         "                             for each module whose state changed since the last run, or\n"
+         "                             that newly failed; the module in VELT_MODULE, VELT_ADDRESS,\n"
+         "                             VELT_STATE, VELT_MESSAGE, VELT_FILE\n"
          "  plant report INVENTORY [--backups DIR] [--jobs N] -o OUT\n"
          "                             check every module and write the plant's state as HTML to OUT\n"
          "  plant restore INVENTORY NAME --into DIR (--approved | --version STAMP) [--yes]\n"

@@ -34,9 +34,9 @@ std::string BackupLogText(const BackupLogLine& line) {
     return CsvLine(cells) + "\r\n";
 }
 
-ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line) {
+ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line, const char* logName) {
     const std::string header = std::string(kBackupLogHeader) + "\r\n";
-    return AppendToFile(PathInFolder(dir, kBackupLogName), BackupLogText(line), {header, "\r\n"});
+    return AppendToFile(PathInFolder(dir, logName), BackupLogText(line), {header, "\r\n"});
 }
 
 namespace {
@@ -103,6 +103,16 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
         m.Last = std::move(*line);
     }
     return modules;
+}
+
+ErrorText ReadLogSummary(const std::string& dir, const char* logName,
+                         std::map<std::string, ModuleLogSummary>& out, std::vector<std::string>* notes) {
+    std::string text;
+    bool missing = false;
+    if (auto error = ReadWholeFile(PathInFolder(dir, logName), text, &missing); error && !missing)
+        return error;
+    out = SummariseBackupLog(text, notes);
+    return std::nullopt;
 }
 
 }  // namespace velt

@@ -32,9 +32,11 @@ struct BackupLogLine {
 // field that a spreadsheet would take as a formula is marked as text (SpreadsheetTextCell).
 std::string BackupLogText(const BackupLogLine& line);
 
-// Appends the line to the log in folder dir, with the header line first when the log is new, and on a
-// line of its own when the log's last line was cut short.
-ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line);
+// Appends the line to the log in folder dir (the backup log unless another log of these columns is
+// named), with the header line first when the log is new, and on a line of its own when the log's last
+// line was cut short.
+ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line,
+                          const char* logName = kBackupLogName);
 
 // Whether the line tells of a restore rather than a backup.
 bool IsRestoreLine(const BackupLogLine& line);
@@ -53,5 +55,11 @@ struct ModuleLogSummary {
 // notes (when given). Keyed by module name.
 std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
                                                            std::vector<std::string>* notes = nullptr);
+
+// Reads the log logName in folder dir and summarises it as SummariseBackupLog does; a log that is not
+// there yet (no run so far) is an empty one.
+ErrorText ReadLogSummary(const std::string& dir, const char* logName,
+                         std::map<std::string, ModuleLogSummary>& out,
+                         std::vector<std::string>* notes = nullptr);
 
 }  // namespace velt

@@ -39,28 +39,6 @@ bool BackedUp(BackupState state) {
     return state == BackupState::Unchanged || state == BackupState::Changed || state == BackupState::First;
 }
 
-// The log's result column: "ok", or why the module has no new backup.
-const char* LogResult(BackupState state) {
-    switch (state) {
-        case BackupState::Unchanged:
-        case BackupState::Changed:
-        case BackupState::First:
-            return "ok";
-        case BackupState::Unreachable:
-            return "unreachable";
-        case BackupState::NotAdapter:
-            return "not an adapter module";
-        case BackupState::ReadFailed:
-            return "not read";
-        case BackupState::NotWritten:
-            return "not written";
-        case BackupState::Cancelled:
-        case BackupState::NotStarted:
-            return "stopped";
-    }
-    return "";
-}
-
 std::string LogMessage(const ModuleBackup& backup) {
     switch (backup.State) {
         case BackupState::Changed:
@@ -188,6 +166,27 @@ std::string BackupStateText(const ModuleBackup& backup) {
     return {};
 }
 
+const char* BackupLogResult(BackupState state) {
+    switch (state) {
+        case BackupState::Unchanged:
+        case BackupState::Changed:
+        case BackupState::First:
+            return "ok";
+        case BackupState::Unreachable:
+            return "unreachable";
+        case BackupState::NotAdapter:
+            return "not an adapter module";
+        case BackupState::ReadFailed:
+            return "not read";
+        case BackupState::NotWritten:
+            return "not written";
+        case BackupState::Cancelled:
+        case BackupState::NotStarted:
+            return "stopped";
+    }
+    return "";
+}
+
 const char* BackupStateKey(BackupState state) {
     switch (state) {
         case BackupState::Unchanged:
@@ -282,7 +281,7 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
                 stamp,
                 m.Name,
                 m.AddressText(),
-                LogResult(backup.State),
+                BackupLogResult(backup.State),
                 backup.State == BackupState::Changed || backup.State == BackupState::First,
                 backup.Differences,
                 LogMessage(backup)};

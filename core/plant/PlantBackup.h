@@ -40,6 +40,8 @@ struct ModuleBackup {
 std::string BackupStateText(const ModuleBackup& backup);
 // The state's name in JSON documents: "unchanged", "changed", "first", "unreachable", ...
 const char* BackupStateKey(BackupState state);
+// The log's result column: "ok", or why the module has no new backup ("unreachable", ...).
+const char* BackupLogResult(BackupState state);
 
 struct BackupSummary {
     int Modules = 0;

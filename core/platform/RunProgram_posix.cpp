@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigset_t is POSIX, <csignal> need not declare it
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <system_error>
 
@@ -21,7 +24,7 @@ struct Spawn {
     posix_spawnattr_t attr{};
     bool ok = false;
 
-    explicit Spawn(int outFd) {
+    Spawn(int outFd, bool ownGroup) {
         if (posix_spawn_file_actions_init(&actions) != 0) return;
         if (posix_spawnattr_init(&attr) != 0) {
             posix_spawn_file_actions_destroy(&actions);
@@ -40,7 +43,12 @@ struct Spawn {
              // the child's own again.
              posix_spawnattr_setsigdefault(&attr, &all) == 0 &&
              posix_spawnattr_setsigmask(&attr, &none) == 0 &&
-             posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK) == 0;
+             // A program with a time limit leads a process group of its own, so that the limit ends
+             // what it started too.
+             (!ownGroup || posix_spawnattr_setpgroup(&attr, 0) == 0) &&
+             posix_spawnattr_setflags(&attr,
+                                      static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                                         (ownGroup ? POSIX_SPAWN_SETPGROUP : 0))) == 0;
     }
     ~Spawn() {
         posix_spawnattr_destroy(&attr);
@@ -50,9 +58,31 @@ struct Spawn {
     Spawn& operator=(const Spawn&) = delete;
 };
 
+// This process's environment with the given variables set: "NAME=VALUE" texts.
+std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string, std::string>>& set) {
+    std::vector<std::string> all;
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        const std::string name = entry.substr(0, entry.find('='));
+        if (std::none_of(set.begin(), set.end(), [&](const auto& v) { return v.first == name; }))
+            all.push_back(entry);
+    }
+    for (const auto& [name, value] : set) all.push_back(name + "=" + value);
+    return all;
+}
+
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    pointers.reserve(texts.size() + 1);
+    for (const auto& t : texts) pointers.push_back(const_cast<char*>(t.c_str()));
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
 }  // namespace
 
-ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome) {
+ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome,
+                     const ProgramOptions& options) {
     outcome = {};
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
@@ -65,16 +95,16 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return failed + std::generic_category().message(errno);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+    std::vector<char*> argv = Pointers(args);
+    const std::vector<std::string> environment = EnvironmentWith(options.Environment);
+    std::vector<char*> envp = Pointers(environment);
+    const bool limited = options.TimeLimitMs > 0;
     pid_t pid = -1;
     int rc = EINVAL;
     {
-        Spawn spawn(fds[1]);
+        Spawn spawn(fds[1], limited);
         if (spawn.ok)
-            rc = posix_spawn(&pid, program.c_str(), &spawn.actions, &spawn.attr, argv.data(), environ);
+            rc = posix_spawn(&pid, program.c_str(), &spawn.actions, &spawn.attr, argv.data(), envp.data());
     }
     close(fds[1]);
     if (rc != 0) {
@@ -83,7 +113,22 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     }
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 4096> buffer;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.TimeLimitMs);
     for (;;) {
+        if (limited) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            pollfd ready{fds[0], POLLIN, 0};
+            const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
+            if (polled < 0 && errno == EINTR) continue;
+            if (polled == 0) {
+                // The whole group: a script's own children would otherwise keep running, and keep the
+                // output open.
+                kill(-pid, SIGKILL);
+                outcome.TimedOut = true;
+                break;
+            }
+        }
         const ssize_t n = read(fds[0], buffer.data(), buffer.size());
         if (n > 0) {
             outcome.Output.append(buffer.data(), static_cast<size_t>(n));

@@ -1,6 +1,10 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
+#include <cwchar>
+#include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/DetachedProcess.h"
@@ -9,8 +13,47 @@
 #include "platform/WinApi_win.h"
 
 namespace velt {
+namespace {
 
-ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome) {
+// This process's environment with the given variables set, as the block CreateProcessW takes: each
+// "NAME=VALUE" ended by a zero, sorted by name ignoring case as the system keeps it, then one more zero.
+std::optional<std::wstring> EnvironmentBlockWith(
+    const std::vector<std::pair<std::string, std::string>>& set) {
+    std::vector<std::wstring> added;
+    std::vector<std::wstring> names;
+    for (const auto& [name, value] : set) {
+        auto wideName = win::Wide(name);
+        auto wideValue = win::Wide(value);
+        if (!wideName || !wideValue) return std::nullopt;
+        names.push_back(*wideName);
+        added.push_back(*wideName + L"=" + *wideValue);
+    }
+    std::vector<std::wstring> all;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* e = strings; *e != L'\0'; e += wcslen(e) + 1) {
+            const std::wstring entry = e;
+            // Entries such as "=C:=C:\\" (a drive's current folder) start with '='.
+            const std::wstring name = entry.substr(0, entry.find(L'=', 1));
+            if (std::none_of(names.begin(), names.end(),
+                             [&](const std::wstring& n) { return _wcsicmp(n.c_str(), name.c_str()) == 0; }))
+                all.push_back(entry);
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    all.insert(all.end(), added.begin(), added.end());
+    std::sort(all.begin(), all.end(), [](const std::wstring& a, const std::wstring& b) {
+        return _wcsicmp(a.c_str(), b.c_str()) < 0;
+    });
+    std::wstring block;
+    for (const auto& e : all) block += e + L'\0';
+    block += L'\0';
+    return block;
+}
+
+}  // namespace
+
+ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome,
+                     const ProgramOptions& options) {
     outcome = {};
     if (args.empty()) return "no program to start";
     const std::string failed = "cannot start '" + args[0] + "': ";
@@ -30,6 +73,15 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     auto wideLine = win::Wide(*line);
     if (!wideLine) return failed + win::SystemMessage(GetLastError());
     std::wstring& commandLine = *wideLine;
+    std::optional<std::wstring> environment;
+    if (!options.Environment.empty()) {
+        environment = EnvironmentBlockWith(options.Environment);
+        if (!environment) return failed + "its environment cannot be passed on";
+    }
+    // A program with a time limit runs in a job of its own, so that the limit ends what it started too.
+    const bool limited = options.TimeLimitMs > 0;
+    const HANDLE job = limited ? CreateJobObjectW(nullptr, nullptr) : nullptr;
+    if (limited && job == nullptr) return failed + win::SystemMessage(GetLastError());
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -58,29 +110,57 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     start.StartupInfo.hStdError = writeEnd;
     if (listed) start.lpAttributeList = attributes;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0),
-                                        nullptr, nullptr, &start.StartupInfo, &process);
-    const DWORD startError = GetLastError();
+    const DWORD flags = CREATE_NO_WINDOW | (listed ? EXTENDED_STARTUPINFO_PRESENT : 0) |
+                        (environment ? CREATE_UNICODE_ENVIRONMENT : 0) | (limited ? CREATE_SUSPENDED : 0);
+    BOOL started =
+        CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                       environment ? environment->data() : nullptr, nullptr, &start.StartupInfo, &process);
+    DWORD startError = GetLastError();
+    if (started && limited && !AssignProcessToJobObject(job, process.hProcess)) {
+        // Not to be left running without its limit.
+        startError = GetLastError();
+        TerminateProcess(process.hProcess, 1);
+        CloseHandle(process.hProcess);
+        CloseHandle(process.hThread);
+        started = FALSE;
+    }
     if (listed) DeleteProcThreadAttributeList(attributes);
     CloseHandle(writeEnd);
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!started) {
         CloseHandle(readEnd);
+        if (job != nullptr) CloseHandle(job);
         return failed + win::SystemMessage(startError);
     }
+    if (limited) ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-
+    // The output is read to its end below, which comes when every program of the job has ended; the limit
+    // is watched beside it and ends them all.
+    const HANDLE readDone = limited ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
+    std::thread watcher;
+    if (limited)
+        watcher = std::thread([&outcome, job, readDone, limit = options.TimeLimitMs] {
+            if (readDone == nullptr ||
+                WaitForSingleObject(readDone, static_cast<DWORD>(limit)) == WAIT_TIMEOUT) {
+                outcome.TimedOut = true;
+                TerminateJobObject(job, 1);
+            }
+        });
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 4096> buffer;
     DWORD n = 0;
     while (ReadFile(readEnd, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr) && n > 0)
         outcome.Output.append(buffer.data(), n);
     CloseHandle(readEnd);
+    if (readDone != nullptr) SetEvent(readDone);
+    if (watcher.joinable()) watcher.join();
+    if (readDone != nullptr) CloseHandle(readDone);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 0;
-    outcome.ExitCode = GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
+    outcome.ExitCode =
+        !outcome.TimedOut && GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
     CloseHandle(process.hProcess);
+    if (job != nullptr) CloseHandle(job);
     return std::nullopt;
 }
 

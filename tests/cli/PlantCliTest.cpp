@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <csignal>
+#include <filesystem>
 #include <mutex>
 #include <sstream>
 #include <string>
@@ -10,7 +11,9 @@
 
 #include "Cli.h"
 #include "plant/PlantFixture.h"
+#include "platform/PathNames.h"
 #include "support/LoopbackPorts.h"
+#include "support/StandInProgram.h"
 #include "support/SystemCases.h"
 
 namespace velt {
@@ -223,6 +226,57 @@ TEST_F(PlantCliThreads, RestoreAsksOnTheTerminal) {
     EXPECT_EQ("veltcfg: no module 'm' in " + inventoryPath + "\n", err2.str());
 }
 
+// Unattended runs: the hooks hear of what changed since the run before, from the backup log or, for
+// check, the check log in --backups; a failing hook is told and leaves the exit code as it was.
+TEST_F(PlantCliThreads, HooksHearOfChanges) {
+    AddModule("M", *approved);
+    Start();
+    const std::string into = dir.File("backups");
+    const std::string record = dir.File("record.txt");
+    const std::string probe = std::string("\"") + VELT_HOOK_PROBE_PATH + "\" \"" + record + "\"";
+    auto recorded = [&] {
+        std::error_code ec;
+        return std::filesystem::exists(PathFromUtf8(record), ec) ? test::ReadLines(record)
+                                                                 : std::vector<std::string>{};
+    };
+    const std::vector<std::string> backup = {"plant",           "backup",       inventoryPath,
+                                             "--into",          into,           "--on-change",
+                                             probe + " backup", "--on-failure", probe + " --exit 4"};
+    const std::vector<std::string> check = {"plant", "check",       inventoryPath,   "--backups",
+                                            into,    "--on-change", probe + " check"};
+    EXPECT_EQ(1, Veltcfg(backup).Exit);  // first backup: no change to tell
+    EXPECT_EQ(0, Veltcfg(check).Exit);   // first check: the same
+    EXPECT_EQ(std::vector<std::string>{}, recorded());
+
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    threads[0]->With([&](sim::ModuleSim& s) { sim::StoreImage(*changed, s.State); });
+    Run run = Veltcfg(check);
+    EXPECT_EQ(1, run.Exit);
+    EXPECT_EQ("", run.Err);
+    run = Veltcfg(backup);
+    EXPECT_EQ(1, run.Exit) << run.Err;
+    EXPECT_EQ(1, Veltcfg(check).Exit);  // still differs: nothing new to tell
+    const std::string env = " VELT_MODULE=M VELT_ADDRESS=" + Address(0);
+    EXPECT_EQ((std::vector<std::string>{
+                  "[check]" + env + " VELT_STATE=differs VELT_MESSAGE=differs: 1 difference VELT_FILE=" +
+                      dir.File("line3.VeltAbRioAdpt"),
+                  "[backup]" + env + " VELT_STATE=changed VELT_MESSAGE=" +
+                      run.Out.substr(run.Out.find("changed"), run.Out.find('\n') - run.Out.find("changed")) +
+                      " VELT_FILE=" + PathInFolder(into, "M.VeltAbRioAdpt")}),
+              recorded());
+
+    // The module stops answering: --on-failure runs, fails, and is told; the exit code is the backup's.
+    threads.clear();
+    run = Veltcfg(backup);
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_NE(std::string::npos,
+              run.Err.find("veltcfg: --on-failure for 'M': exit code 4: probe failing on purpose\n"))
+        << run.Err;
+    // The header and a line for each of the three checks.
+    EXPECT_EQ(4u, test::ReadLines(into + "/check-log.csv").size());
+}
+
 // Wrong usage and an inventory that does not read: the message, nothing checked.
 TEST(PlantCli, UsageAndInventoryErrors) {
     test::TempDir dir;
@@ -264,6 +318,12 @@ TEST(PlantCli, UsageAndInventoryErrors) {
          2,
          "veltcfg: give one of '--approved' and '--version STAMP'\n"},
         {{"plant", "restore", inv, "A", "--approved", "--yes"}, 2, "veltcfg: missing '--into DIR'\n"},
+        {{"plant", "check", inv, "--on-failure", "notify"},
+         2,
+         "veltcfg: --on-change and --on-failure need '--backups DIR', where plant check keeps its log\n"},
+        {{"plant", "backup", inv, "--into", "b", "--on-change", "\"notify"},
+         2,
+         "veltcfg: invalid value for --on-change: a quote is not closed in '\"notify'\n"},
         {{"plant", "check", dir.File("none.csv")},
          2,
          "veltcfg: inventory: cannot open '" + dir.File("none.csv") + "': " + test::NoSuchFileText() + "\n"},
