@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 out=${1:-build/screenshots/windows}
-bash scripts/setup.sh --windows --display
+bash scripts/setup.sh --windows --shots
 qt=$(bash scripts/qt-windows.sh)
 VELT_QT_WINDOWS=$qt bash scripts/windows-build.sh
 dir=build/windows

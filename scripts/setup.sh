@@ -16,6 +16,8 @@ for option in "$@"; do
     --windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
     # --package: the installable packages (scripts/package.sh) and their tests (scripts/test-packages.sh).
     --package) packages+=(nsis zip dpkg-dev xvfb xauth xdotool) ;;
+    # --shots: pictures of the Windows programs' windows under Wine (scripts/screenshots-windows.sh).
+    --shots) packages+=(xvfb xauth xdotool imagemagick) ;;
   esac
 done
 
