@@ -44,4 +44,13 @@ InterruptRaisesCancel::~InterruptRaisesCancel() {
     while (g_running.load() != 0) std::this_thread::yield();
 }
 
+std::optional<bool> DeliverStopRequest(StopRequest request) {
+    if (request == StopRequest::CloseConsole) return std::nullopt;
+    const int signal = request == StopRequest::CtrlC ? SIGINT : SIGTERM;
+    struct sigaction now {};
+    sigaction(signal, nullptr, &now);
+    if (now.sa_handler != OnInterrupt) return false;
+    return raise(signal) == 0;
+}
+
 }  // namespace velt

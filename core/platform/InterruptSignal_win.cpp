@@ -70,4 +70,16 @@ InterruptRaisesCancel::~InterruptRaisesCancel() {
     while (g_running.load() != 0) std::this_thread::yield();
 }
 
+std::optional<bool> DeliverStopRequest(StopRequest request) {
+    switch (request) {
+        case StopRequest::CtrlC:
+            return OnConsoleEvent(CTRL_C_EVENT) != FALSE;
+        case StopRequest::CtrlBreak:
+            return OnConsoleEvent(CTRL_BREAK_EVENT) != FALSE;
+        case StopRequest::CloseConsole:
+            return OnConsoleEvent(CTRL_CLOSE_EVENT) != FALSE;
+    }
+    return false;
+}
+
 }  // namespace velt

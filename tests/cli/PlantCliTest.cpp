@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
-#include <csignal>
 #include <filesystem>
 #include <mutex>
 #include <sstream>
@@ -11,6 +10,7 @@
 
 #include "Cli.h"
 #include "plant/PlantFixture.h"
+#include "platform/InterruptSignal.h"
 #include "platform/PathNames.h"
 #include "support/LoopbackPorts.h"
 #include "support/StandInProgram.h"
@@ -149,7 +149,6 @@ class RequestWatch : public std::streambuf {
 // Ctrl+C while a module is silent: the wait ends at once, the finished module and the stopped one
 // are shown, the summary says what was not done, and the exit code is 2.
 TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
-    if (auto reason = test::UnlessInterruptByRaise()) GTEST_SKIP() << *reason;
     AddModule("A", *approved);
     AddSilentModule("SILENT", *approved);
     Start();
@@ -161,8 +160,7 @@ TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
     // One job: SILENT starts after A has finished. The handler is in place before any module starts.
     std::thread veltcfg([&] { run = Veltcfg({"plant", "check", inventoryPath, "--jobs", "1"}); });
     watch.WaitFor("Identify");
-    EXPECT_EQ(0, std::raise(SIGINT));
-    // cppcheck-suppress unreachableCode ; raise returns once the handler has run
+    EXPECT_EQ(std::optional<bool>(true), DeliverStopRequest(StopRequest::CtrlC));
     veltcfg.join();
     EXPECT_EQ(2, run.Exit);
     EXPECT_EQ("A       " + Address(0) + "  same\n" + "SILENT  " + Address(1) +

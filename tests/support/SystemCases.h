@@ -38,8 +38,6 @@ SkipReason UnlessZombies();
 SkipReason UnlessBackslashSeparates();
 // A connection the peer resets is reported as a reset by the receive that finds it.
 SkipReason UnlessResetsReachTheReader();
-// The test can press Ctrl+C for its own process (raise(SIGINT) reaches the program's handler).
-SkipReason UnlessInterruptByRaise();
 
 // Names in dir that exist but are no regular file and no folder: a FIFO made here on POSIX; on Windows
 // the reserved device names, with and without an extension and in other cases.

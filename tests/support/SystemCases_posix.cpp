@@ -51,10 +51,6 @@ SkipReason UnlessResetsReachTheReader() {
     return std::nullopt;
 }
 
-SkipReason UnlessInterruptByRaise() {
-    return std::nullopt;
-}
-
 std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {
     const std::string fifo = (dir / "a-pipe.VeltAbRioAdpt").string();
     if (mkfifo(fifo.c_str(), 0600) != 0) return {};

@@ -63,13 +63,6 @@ SkipReason UnlessResetsReachTheReader() {
     return std::nullopt;
 }
 
-SkipReason UnlessInterruptByRaise() {
-    // A child in its own process group sent the event with GenerateConsoleCtrlEvent would be the way;
-    // under Wine that call fails with ERROR_INVALID_ACCESS for test programs, which have no console.
-    return "Windows: Ctrl+C reaches a program through its console, which raise(SIGINT) does not press, and "
-           "GenerateConsoleCtrlEvent fails under Wine for a program without a console";
-}
-
 std::vector<std::string> NonRegularNames(const std::filesystem::path& dir) {
     std::vector<std::string> names;
     for (const char* name : {"NUL", "con", "Aux.VeltAbRioAdpt", "PRN.txt", "COM1", "com9.VeltAbRioAdpt",
