@@ -100,6 +100,7 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
             continue;
         }
         if (line->Changed) m.LastChange = line->Time;
+        if (line->Result == "ok") m.LastOk = line->Time;
         m.Last = std::move(*line);
     }
     return modules;

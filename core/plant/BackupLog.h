@@ -46,6 +46,7 @@ bool IsRestoreLine(const BackupLogLine& line);
 struct ModuleLogSummary {
     BackupLogLine Last;         // the last backup line; Time empty when the module has none
     std::string LastChange;     // time of the last backup line with changed "yes"; empty when none
+    std::string LastOk;         // time of the last backup line with result "ok": the last backup taken
     BackupLogLine LastRestore;  // Time empty when the module was never restored
 
     [[nodiscard]] bool HasBackupLine() const { return !Last.Time.empty(); }

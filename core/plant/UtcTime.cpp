@@ -39,9 +39,7 @@ std::string UtcText(std::chrono::system_clock::time_point time) {
 }
 
 std::string UtcTextOfStamp(const std::string& stamp) {
-    if (stamp.size() != 16 || stamp[8] != 'T' || stamp[15] != 'Z') return stamp;
-    for (size_t i = 0; i < 15; ++i)
-        if (i != 8 && (stamp[i] < '0' || stamp[i] > '9')) return stamp;
+    if (!IsUtcStamp(stamp)) return stamp;
     return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " +
            stamp.substr(9, 2) + ":" + stamp.substr(11, 2) + ":" + stamp.substr(13, 2) + " UTC";
 }
@@ -51,6 +49,23 @@ bool IsUtcStamp(std::string_view text) {
     for (size_t i = 0; i < 15; ++i)
         if (i != 8 && (text[i] < '0' || text[i] > '9')) return false;
     return true;
+}
+
+std::optional<std::chrono::system_clock::time_point> TimeOfStamp(std::string_view stamp) {
+    using namespace std::chrono;
+    if (!IsUtcStamp(stamp)) return std::nullopt;
+    auto number = [&](size_t at, size_t size) {
+        int n = 0;
+        for (size_t i = at; i < at + size; ++i) n = n * 10 + (stamp[i] - '0');
+        return n;
+    };
+    const year_month_day date{year{number(0, 4)}, month{static_cast<unsigned>(number(4, 2))},
+                              day{static_cast<unsigned>(number(6, 2))}};
+    const int h = number(9, 2);
+    const int m = number(11, 2);
+    const int s = number(13, 2);
+    if (!date.ok() || h > 23 || m > 59 || s > 60) return std::nullopt;
+    return sys_days{date} + hours{h} + minutes{m} + seconds{s};
 }
 
 }  // namespace velt

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,9 @@ inline std::chrono::system_clock::time_point SystemNow() {
 // The time in UTC as "YYYYMMDDTHHMMSSZ": the names of history files and the times of the backup log,
 // which sort as they happened.
 std::string UtcStamp(std::chrono::system_clock::time_point time);
+
+// The time a stamp stands for; nothing when it is no stamp or no date.
+std::optional<std::chrono::system_clock::time_point> TimeOfStamp(std::string_view stamp);
 
 // Whether text has the form of a stamp: YYYYMMDDTHHMMSSZ, digits where the digits are.
 bool IsUtcStamp(std::string_view text);

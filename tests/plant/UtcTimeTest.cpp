@@ -30,8 +30,12 @@ TEST(UtcTime, StampsOfKnownMoments) {
         EXPECT_EQ(c.Stamp, UtcStamp(c.Time));
         EXPECT_EQ(c.Text, UtcText(c.Time));
         EXPECT_EQ(c.Text, UtcTextOfStamp(c.Stamp));
+        EXPECT_EQ(floor<seconds>(c.Time), TimeOfStamp(c.Stamp)) << c.Stamp;
     }
     EXPECT_EQ("yesterday", UtcTextOfStamp("yesterday"));
+    for (const char* notATime : {"yesterday", "20240230T000000Z", "20241301T000000Z", "20240101T240000Z",
+                                 "20240101T006000Z", "2024-01-01T000000Z", ""})
+        EXPECT_FALSE(TimeOfStamp(notATime)) << notATime;
 }
 
 }  // namespace

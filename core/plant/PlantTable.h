@@ -1,0 +1,84 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "compare/ConfigDiff.h"
+#include "plant/BackupLog.h"
+#include "plant/Inventory.h"
+#include "plant/PlantCheck.h"
+
+namespace velt {
+
+inline constexpr int kDefaultStaleDays = 7;
+
+// A row's state, in the order of its priority: what needs a look first comes first.
+enum class RowState {
+    Failed,          // unreachable, not an adapter module, not read, approved file not read
+    Differs,         // runs another configuration than its approved file
+    NoApprovedFile,  // the inventory names none
+    Same,            // runs its approved file
+    NotChecked,      // not checked yet, or stopped before it was
+};
+
+enum class PlantColumn { Name, Address, Tags, File, State, LastChecked, LastBackup, LastChange, Differences };
+
+// One module of the plant as its row shows it.
+struct PlantRow {
+    InventoryModule Module;
+    RowState State = RowState::NotChecked;
+    std::string Word = "not checked";      // the state in a word or two: "unreachable", "differs", ...
+    std::string Text = "not checked yet";  // the state's message, as plant check's line shows it
+    int Differences = -1;                  // when it differs; -1 otherwise
+    std::vector<ConfigDifference> DifferenceRows;  // those of a check made since the table was opened
+    std::string LastChecked;                       // stamps, empty when none
+    std::string LastBackup;
+    std::string LastChange;
+    int BackupAgeDays = -1;    // whole days since the last backup; -1 when there is none
+    bool StaleBackup = false;  // no backup, or one older than the table's stale days
+};
+
+// The Plant window's rows, without a window: what the inventory, the check log and the backup log tell
+// when it opens (without touching the network), then each check's result as it comes in. The summary
+// line is plant check's, with the rows not checked yet counted after it.
+class PlantTable {
+  public:
+    // checks and backups: the check log's and the backup log's summaries (empty when there are none);
+    // now: the time the backups' age is measured against.
+    PlantTable(const Inventory& inventory, const std::map<std::string, ModuleLogSummary>& checks,
+               const std::map<std::string, ModuleLogSummary>& backups,
+               std::chrono::system_clock::time_point now, int staleDays = kDefaultStaleDays);
+
+    [[nodiscard]] size_t Size() const { return rows_.size(); }
+    [[nodiscard]] const PlantRow& Row(size_t i) const { return rows_.at(i); }
+
+    // A check of row i made at stamp (stopped ones leave the row's earlier state, marked "stopped").
+    void SetCheck(size_t i, const ModuleCheck& check, const std::string& stamp);
+
+    // "5 modules: 2 same, 1 differs, 2 not checked" as plant check prints it for the rows checked; rows
+    // not checked are added at the end (", 3 not checked yet").
+    [[nodiscard]] std::string SummaryText() const;
+
+    // Whether row i shows under the filter: text found (ignoring case of A-Z) in its name, address,
+    // approved file or state; tag one of its tags. Empty ones match every row.
+    [[nodiscard]] bool Matches(size_t i, std::string_view text, std::string_view tag) const;
+
+    // The cell's text; times as "YYYY-MM-DD HH:MM:SS UTC", a stale backup with its age.
+    [[nodiscard]] std::string CellText(size_t i, PlantColumn column) const;
+    // Order of two rows by a column; ties keep the inventory's order.
+    [[nodiscard]] bool Less(size_t a, size_t b, PlantColumn column) const;
+
+    // Every tag of the plant, sorted, each once.
+    [[nodiscard]] std::vector<std::string> Tags() const;
+
+  private:
+    std::vector<PlantRow> rows_;
+    // Each row's last known check, from the log or this session; NotStarted when none.
+    std::vector<CheckState> known_;
+};
+
+}  // namespace velt

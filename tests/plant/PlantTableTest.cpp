@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "module/ModuleCommands.h"
+#include "plant/PlantFixture.h"
+#include "plant/PlantTable.h"
+#include "support/LoopbackPorts.h"
+
+namespace velt {
+namespace {
+
+using Lines = std::vector<std::string>;
+using namespace std::chrono;
+
+system_clock::time_point March(int day) {
+    return sys_days{year{2024} / std::chrono::March / day} + hours{12};
+}
+
+Lines Column(const PlantTable& table, PlantColumn column, const std::vector<size_t>& order) {
+    Lines cells;
+    for (size_t i : order) cells.push_back(table.CellText(i, column));
+    return cells;
+}
+
+std::vector<size_t> SortedBy(const PlantTable& table, PlantColumn column) {
+    std::vector<size_t> order(table.Size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return table.Less(a, b, column); });
+    return order;
+}
+
+class PlantTableThreads : public test::PlantFixture {};
+
+// The rows against simulated modules: each check's state goes into its row as it comes; sorted by
+// state the failures come first, then what differs, no approved file, same; the summary is plant
+// check's.
+TEST_F(PlantTableThreads, RowsFollowTheChecksAndSortByPriority) {
+    auto approved = test::ExamplePlant();
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("SAME", *approved);
+    AddModule("CHANGED", *changed);
+    AddModule("SCANNER", *approved).State.Identity.ProductCode = kProductScanner;
+    AddModule("NOFILE", *approved);
+    test::ClosedPort refused;
+    Start({test::kApprovedFile, test::kApprovedFile, test::kApprovedFile, ""},
+          "GONE,127.0.0.1:" + std::to_string(refused.Port()) + "," + test::kApprovedFile + ",\r\n");
+    const Inventory inventory = Load();
+    PlantTable table(inventory, {}, {}, March(1));
+    EXPECT_EQ("5 modules: none checked yet", table.SummaryText());
+    EXPECT_EQ(Lines(5, "not checked"), Column(table, PlantColumn::State, {0, 1, 2, 3, 4}));
+
+    Lines seen;
+    const CheckSummary summary =
+        CheckPlant(inventory, Options(2), [&](const InventoryModule& m, const ModuleCheck& c) {
+            const auto i = static_cast<size_t>(&m - inventory.Modules.data());
+            table.SetCheck(i, c, "20240301T120000Z");
+            seen.push_back(table.CellText(i, PlantColumn::State));
+            if (i == 1) {
+                EXPECT_EQ("5 modules: 1 same, 1 differs, 3 not checked yet", table.SummaryText());
+            }
+        });
+    EXPECT_EQ((Lines{"same", "differs", "not an adapter", "no approved file", "unreachable"}), seen);
+    EXPECT_EQ(summary.Text(), table.SummaryText());
+    EXPECT_EQ("5 modules: 1 same, 1 differs, 1 without approved file, 2 not checked", table.SummaryText());
+
+    const std::vector<size_t> byState = SortedBy(table, PlantColumn::State);
+    EXPECT_EQ((Lines{"SCANNER", "GONE", "CHANGED", "NOFILE", "SAME"}),
+              Column(table, PlantColumn::Name, byState));
+    EXPECT_EQ("differs: 1 difference", table.Row(1).Text);
+    EXPECT_EQ(1u, table.Row(1).DifferenceRows.size());
+    EXPECT_EQ("1", table.CellText(1, PlantColumn::Differences));
+    EXPECT_EQ("2024-03-01 12:00:00 UTC", table.CellText(0, PlantColumn::LastChecked));
+    EXPECT_EQ(0u, table.Row(2).Text.find("not an adapter module: ERROR: VELT-AB-RIO-SCAN Module Found"));
+}
+
+Inventory ThreeModules() {
+    Inventory inventory;
+    const std::string text =
+        "name,address,file,tags\n"
+        "PRESS-1,10.0.0.1,press.VeltAbRioAdpt,line1 press\n"
+        "Oven,10.0.0.2:5000,oven.VeltAbRioAdpt,line2\n"
+        "PACK,10.0.0.3,,line1\n";
+    EXPECT_FALSE(ParseInventory(text, "plant.csv", "/plant", kDefaultModulePort, inventory));
+    return inventory;
+}
+
+// Opened from the logs alone: each row's last check, its last backup that was taken (a failed run is
+// none), its last change; a backup a week old or more, or none, is stale and shows its age.
+TEST(PlantTable, OpensWithWhatTheLogsKnow) {
+    const auto checks = SummariseBackupLog(
+        "time,name,address,result,changed,differences,message\r\n"
+        "20240301T020000Z,PRESS-1,10.0.0.1,same,no,,same\r\n"
+        "20240302T020000Z,PRESS-1,10.0.0.1,differs,no,2,differs: 2 differences\r\n"
+        "20240302T020000Z,Oven,10.0.0.2:5000,unreachable,no,,unreachable: VELT Command Timeout\r\n");
+    const auto backups = SummariseBackupLog(
+        "time,name,address,result,changed,differences,message\r\n"
+        "20240301T020000Z,PRESS-1,10.0.0.1,ok,yes,,first backup\r\n"
+        "20240309T020000Z,PRESS-1,10.0.0.1,ok,no,0,\r\n"
+        "20240301T020000Z,Oven,10.0.0.2:5000,ok,yes,,first backup\r\n"
+        "20240309T020000Z,Oven,10.0.0.2:5000,unreachable,no,,VELT Command Timeout\r\n"
+        "20240310T020000Z,PACK,10.0.0.3,restored,yes,1,the approved file\r\n");
+    const PlantTable table(ThreeModules(), checks, backups, March(10));
+    EXPECT_EQ((Lines{"differs", "unreachable", "not checked"}), Column(table, PlantColumn::State, {0, 1, 2}));
+    EXPECT_EQ((Lines{"2", "", ""}), Column(table, PlantColumn::Differences, {0, 1, 2}));
+    EXPECT_EQ("unreachable: VELT Command Timeout", table.Row(1).Text);
+    EXPECT_EQ((Lines{"2024-03-09 02:00:00 UTC", "2024-03-01 02:00:00 UTC (9 days ago)", "none"}),
+              Column(table, PlantColumn::LastBackup, {0, 1, 2}));
+    EXPECT_EQ((Lines{"2024-03-01 02:00:00 UTC", "2024-03-01 02:00:00 UTC", "never"}),
+              Column(table, PlantColumn::LastChange, {0, 1, 2}));
+    EXPECT_EQ(
+        (std::vector<bool>{false, true, true}),
+        (std::vector<bool>{table.Row(0).StaleBackup, table.Row(1).StaleBackup, table.Row(2).StaleBackup}));
+    EXPECT_EQ("3 modules: 0 same, 1 differs, 1 not checked, 1 not checked yet", table.SummaryText());
+
+    // A user who sets the stale time to 14 days.
+    EXPECT_FALSE(PlantTable(ThreeModules(), checks, backups, March(10), 14).Row(1).StaleBackup);
+}
+
+// The filter: text in the name, address, file or state, ignoring case; a tag; both at once.
+TEST(PlantTable, FilterByTextAndTag) {
+    PlantTable table(ThreeModules(), {}, {}, March(1));
+    ModuleCheck gone{CheckState::Unreachable, "VELT Command Timeout", {}};
+    table.SetCheck(1, gone, "20240301T020000Z");
+    const struct {
+        const char* Text;
+        const char* Tag;
+        std::vector<size_t> Rows;
+    } cases[] = {
+        {"", "", {0, 1, 2}},    {"press", "", {0}},    {"OVEN", "", {1}},    {"10.0.0.", "", {0, 1, 2}},
+        {":5000", "", {1}},     {"unreach", "", {1}},  {"timeout", "", {1}}, {"", "line1", {0, 2}},
+        {"pack", "line1", {2}}, {"oven", "line1", {}}, {"", "line", {}},     {"", "press", {0}},
+    };
+    for (const auto& c : cases) {
+        std::vector<size_t> rows;
+        for (size_t i = 0; i < table.Size(); ++i)
+            if (table.Matches(i, c.Text, c.Tag)) rows.push_back(i);
+        EXPECT_EQ(c.Rows, rows) << "'" << c.Text << "' tag '" << c.Tag << "'";
+    }
+    EXPECT_EQ((Lines{"line1", "line2", "press"}), table.Tags());
+    EXPECT_EQ((Lines{"Oven", "PACK", "PRESS-1"}),
+              Column(table, PlantColumn::Name, SortedBy(table, PlantColumn::Name)));
+    EXPECT_EQ((Lines{"10.0.0.1", "10.0.0.2:5000", "10.0.0.3"}),
+              Column(table, PlantColumn::Address, SortedBy(table, PlantColumn::Address)));
+}
+
+}  // namespace
+}  // namespace velt
