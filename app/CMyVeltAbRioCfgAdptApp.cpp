@@ -7,12 +7,14 @@
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "QtText.h"
+#include "plant/PlantWindow.h"
 
 CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(QString programDir, std::unique_ptr<AppSettings> store,
                                                uint16_t modulePort)
     : programDir_(std::move(programDir)), modulePort_(modulePort), store_(std::move(store)) {}
 
 CMyVeltAbRioCfgAdptApp::~CMyVeltAbRioCfgAdptApp() {
+    delete plant_;
     doc_.reset();
     frame_.reset();
 }
@@ -40,6 +42,13 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
 }
 
 void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
+    if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("--plant")) {
+        const QString templates = QDir(programDir_).filePath(QStringLiteral("Templates"));
+        plant_ =
+            OpenPlantWindow(QDir::toNativeSeparators(arguments.at(2)), QDir::toNativeSeparators(templates));
+        if (plant_ != nullptr) QObject::connect(plant_, &QObject::destroyed, [this] { plant_ = nullptr; });
+        return;
+    }
     if (arguments.size() < 2 || arguments.at(1).isEmpty()) return;
     // A name typed with "/" on Windows is shown and kept in the recent-file list as the system writes it.
     doc_->State().OpenFile(FromQt(QDir::toNativeSeparators(arguments.at(1))));

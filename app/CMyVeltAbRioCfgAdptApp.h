@@ -11,6 +11,7 @@
 
 class CMainFrame;
 class CMyVeltAbRioCfgAdptDoc;
+class PlantWindow;
 
 // The application object: reads the settings at start, creates the document and the main window,
 // and writes the settings back when the program ends.
@@ -24,8 +25,11 @@ class CMyVeltAbRioCfgAdptApp {
     // Start-up up to the shown main window. False when the program must end.
     bool InitInstance(bool show = true);
     // The configuration file named on the command line (arguments[1]) is opened as File > Open does;
-    // without one the new empty configuration stays.
+    // without one the new empty configuration stays. "--plant INVENTORY" opens the inventory's Plant
+    // window beside the main window.
     void OpenCommandLine(const QStringList& arguments);
+    // The Plant window opened from the command line; null when none is open.
+    PlantWindow* OpenedPlantWindow() { return plant_; }
     // Writes the settings; called once the main window is gone.
     void ExitInstance();
 
@@ -41,5 +45,6 @@ class CMyVeltAbRioCfgAdptApp {
     velt::StartupSettings settings_;
     velt::RecentFileList recent_;
     std::unique_ptr<CMainFrame> frame_;
+    PlantWindow* plant_ = nullptr;  // a window of its own, which deletes itself when closed
     std::unique_ptr<CMyVeltAbRioCfgAdptDoc> doc_;
 };
