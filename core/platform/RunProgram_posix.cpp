@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/ProgramSearch.h"
 #include "platform/RunProgram.h"
@@ -67,7 +69,12 @@ std::vector<std::string> EnvironmentWith(const std::vector<std::pair<std::string
         if (std::none_of(set.begin(), set.end(), [&](const auto& v) { return v.first == name; }))
             all.push_back(entry);
     }
-    for (const auto& [name, value] : set) all.push_back(name + "=" + value);
+    for (const auto& [name, value] : set) {
+        std::string entry = name;
+        entry += '=';
+        entry += value;
+        all.push_back(std::move(entry));
+    }
     return all;
 }
 
