@@ -161,19 +161,25 @@ void PlantWindow::CheckAll() {
         };
         const std::string stamp = velt::UtcStamp(options.Clock());
         std::string problem;
+        auto show = [this, stamp](size_t i, const velt::ModuleCheck& check) {
+            calls_.Post([this, i, check, stamp] {
+                table_->SetCheck(i, check, stamp);
+                model_->RowChanged(i);
+                ShowSummary();
+            });
+        };
+        // Each row as soon as its module is done; the log in the inventory's order, as plant check's.
         velt::CheckPlant(
-            inventory_, options, [&](const velt::InventoryModule& m, const velt::ModuleCheck& check) {
-                const auto i = static_cast<size_t>(&m - inventory_.Modules.data());
-                if (!velt::Stopped(check)) {
+            inventory_, options,
+            [&](const velt::InventoryModule& m, const velt::ModuleCheck& check) {
+                if (check.State == velt::CheckState::NotStarted) {
+                    show(static_cast<size_t>(&m - inventory_.Modules.data()), check);
+                } else if (!velt::Stopped(check)) {
                     if (auto error = velt::AppendCheckLog(dir, stamp, m, check); error && problem.empty())
                         problem = "check log: " + *error;
                 }
-                calls_.Post([this, i, check, stamp] {
-                    table_->SetCheck(i, check, stamp);
-                    model_->RowChanged(i);
-                    ShowSummary();
-                });
-            });
+            },
+            show);
         calls_.Post([this, problem] {
             if (!problem.empty()) {
                 notes_->setText(ShownText(problem));

@@ -83,7 +83,9 @@ TEST_F(PlantWindowThreads, CancelStopsTheRun) {
     Start();
     ASSERT_NE(nullptr, Open());
     window_->CheckAll();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(4).at(0) == "same"; }, 20000));
+    // The module after the silent one shows its result while the silent one is still waited for.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(4) == Lines{"same", "not checked", "same"}; }, 20000));
+    EXPECT_TRUE(window_->Running());
     window_->Cancel();
     ASSERT_TRUE(WaitForRunEnd());
     QCoreApplication::processEvents();

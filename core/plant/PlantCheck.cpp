@@ -126,7 +126,8 @@ ModuleCheck CheckOneModule(ModuleReader& reader, const InventoryModule& module) 
 }
 
 CheckSummary CheckPlant(const Inventory& inventory, const PlantOptions& options,
-                        const std::function<void(const InventoryModule&, const ModuleCheck&)>& onModule) {
+                        const std::function<void(const InventoryModule&, const ModuleCheck&)>& onModule,
+                        const std::function<void(size_t index, const ModuleCheck&)>& onDone) {
     const auto& modules = inventory.Modules;
     // Each result waits here until it is its turn; only the differences stay, no model.
     std::vector<std::optional<ModuleCheck>> results(modules.size());
@@ -136,7 +137,10 @@ CheckSummary CheckPlant(const Inventory& inventory, const PlantOptions& options,
         modules.size(), options.Jobs, options.Cancel,
         [&]() -> ItemWork {
             ModuleReader* reader = &readers.Add();
-            return [&, reader](size_t i) { results[i] = CheckOneModule(*reader, modules[i]); };
+            return [&, reader](size_t i) {
+                results[i] = CheckOneModule(*reader, modules[i]);
+                if (onDone) onDone(i, *results[i]);
+            };
         },
         [&](size_t i, bool started) {
             ModuleCheck check = started ? std::move(*results[i]) : ModuleCheck{};

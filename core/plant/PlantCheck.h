@@ -63,8 +63,11 @@ struct CheckSummary {
 ModuleCheck CheckOneModule(ModuleReader& reader, const InventoryModule& module);
 
 // Checks every module of the plant, options.Jobs at once; onModule gets each result in inventory
-// order, on the calling thread, as soon as it and the modules before it are done. Returns the counts.
+// order, on the calling thread, as soon as it and the modules before it are done. onDone (when given)
+// gets each result of a module that was started as soon as it is done, whatever its place, on the
+// thread that checked it (several at once). Returns the counts.
 CheckSummary CheckPlant(const Inventory& inventory, const PlantOptions& options,
-                        const std::function<void(const InventoryModule&, const ModuleCheck&)>& onModule);
+                        const std::function<void(const InventoryModule&, const ModuleCheck&)>& onModule,
+                        const std::function<void(size_t index, const ModuleCheck&)>& onDone = {});
 
 }  // namespace velt

@@ -74,8 +74,8 @@ class PlantNotifier {
 
   private:
     struct Call {
-        const std::vector<std::string>* Command;
-        const char* Option;
+        const std::vector<std::string>* Command = nullptr;
+        const char* Option = "";
         InventoryModule Module;
         HookModule State;
     };
