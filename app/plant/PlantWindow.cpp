@@ -31,7 +31,7 @@ std::map<std::string, velt::ModuleLogSummary> LogOf(const QString& dir, const ch
 
 }  // namespace
 
-PlantWindow::PlantWindow(velt::Inventory inventory, QString inventoryPath, QString backupsDir,
+PlantWindow::PlantWindow(velt::Inventory inventory, const QString& inventoryPath, QString backupsDir,
                          QString templatesDir, QWidget* parent)
     : QWidget(parent, Qt::Window),
       inventory_(std::move(inventory)),

@@ -28,8 +28,8 @@ class PlantWindow : public QWidget {
 
   public:
     // backupsDir: the folder of the plant's backups, where the logs are read and the check log is kept.
-    PlantWindow(velt::Inventory inventory, QString inventoryPath, QString backupsDir, QString templatesDir,
-                QWidget* parent = nullptr);
+    PlantWindow(velt::Inventory inventory, const QString& inventoryPath, QString backupsDir,
+                QString templatesDir, QWidget* parent = nullptr);
     ~PlantWindow() override;
     PlantWindow(const PlantWindow&) = delete;
     PlantWindow& operator=(const PlantWindow&) = delete;

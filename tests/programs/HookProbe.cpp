@@ -1,11 +1,13 @@
 // A program for the hook tests, the same on every system: appends one line to the file named by its
 // first argument, with its further arguments in brackets and the VELT_ variables a hook is given.
 // "--exit N" ends it with N after a word on its output; "--hang" makes it wait far past any time limit.
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <system_error>
 #include <thread>
 
 int main(int argc, char** argv) {
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--exit" && i + 1 < argc) {
-            exitCode = std::atoi(argv[++i]);
+            const std::string code = argv[++i];
+            if (std::from_chars(code.data(), code.data() + code.size(), exitCode).ec != std::errc())
+                return 100;
         } else if (arg == "--hang") {
             hang = true;
         } else {
