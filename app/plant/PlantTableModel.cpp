@@ -105,7 +105,7 @@ QVariant PlantTableModel::headerData(int section, Qt::Orientation orientation, i
 
 void PlantTableModel::RowChanged(size_t i) {
     const int row = static_cast<int>(i);
-    Q_EMIT dataChanged(index(row, 0), index(row, columnCount({}) - 1));
+    Q_EMIT dataChanged(createIndex(row, 0), createIndex(row, columnCount({}) - 1));
 }
 
 PlantFilterModel::PlantFilterModel(const velt::PlantTable& table, QObject* parent)

@@ -15,7 +15,10 @@ constexpr size_t kOutputShown = 200;
 std::string OutputPart(std::string output) {
     while (!output.empty() && (output.back() == '\n' || output.back() == '\r' || output.back() == ' '))
         output.pop_back();
-    if (output.size() > kOutputShown) output = output.substr(0, kOutputShown) + "...";
+    if (output.size() > kOutputShown) {
+        output.resize(kOutputShown);
+        output += "...";
+    }
     return output.empty() ? std::string() : ": " + output;
 }
 

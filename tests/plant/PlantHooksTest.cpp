@@ -121,7 +121,6 @@ TEST_F(PlantHooksRun, ArgumentVectorFailuresAndTimeLimit) {
         {"M3", {"--hang"}, "--on-change for 'M3': ended at its time limit of 500 ms"},
         {"M4", {}, ""},
     };
-    Lines expectedProblems;
     for (const auto& c : cases) {
         std::map<std::string, ModuleLogSummary> before;
         before[c.Name].Last = Line(c.Name, "ok");

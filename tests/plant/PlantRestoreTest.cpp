@@ -118,6 +118,7 @@ TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
 
 // The guards: each case writes nothing to the module, or tells that what it wrote did not hold.
 struct GuardCase {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator
     const char* Name;
     uint32_t ProductCode;  // what the device at the address says it is
     bool Answer;           // the user's answer to the question
@@ -165,7 +166,6 @@ TEST_P(RestoreGuards, NothingWrongIsWritten) {
     }
 }
 
-// cppcheck-suppress unusedStructMember ; the fields are read through GetParam()
 INSTANTIATE_TEST_SUITE_P(
     Cases, RestoreGuards,
     ::testing::Values(
