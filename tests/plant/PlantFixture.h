@@ -67,7 +67,12 @@ class PlantFixture : public ::testing::Test {
     std::string Start(const std::vector<std::string>& files = {}, const std::string& moreLines = "") {
         std::string text = "name,address,file,tags\r\n";
         for (size_t i = 0; i < sims.size(); ++i) {
-            threads.push_back(std::make_unique<sim::SimThread>(*sims[i]));
+            auto thread = std::make_unique<sim::SimThread>(*sims[i]);
+            // The module's own port is left out of the addresses the program writes, and other programs
+            // may call it: a test module never takes it. The first server holds it until the second
+            // has another.
+            if (thread->Port() == kDefaultModulePort) thread = std::make_unique<sim::SimThread>(*sims[i]);
+            threads.push_back(std::move(thread));
             text += names[i] + ",127.0.0.1:" + std::to_string(threads.back()->Port()) + "," +
                     (i < files.size() ? files[i] : std::string(kApprovedFile)) + ",\r\n";
         }
