@@ -44,10 +44,20 @@ test_deb() {
     cp examples/small-plant.VeltAbRioAdpt "$home/Linie 3 Jürgen.VeltAbRioAdpt"
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run \
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+            # xdotool'"'"'s search dies of an X error when a window it looks at goes away meanwhile (Wine
+            # makes and drops windows while it starts): it is asked again until the time is up.
+            find_window() {
+                local end=$((SECONDS + $2)) id
+                while ((SECONDS < end)); do
+                    id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
+                    [[ -n "$id" ]] && { echo "$id"; return 0; }
+                    sleep 0.5
+                done
+                return 1
+            }
             VeltAbRioCfgAdpt "$1" &
             pid=$!
-            id=$(timeout 60 xdotool search --sync --onlyvisible --name \
-                 "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
+            id=$(find_window "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" 60)
             [[ -n "$id" ]] || { echo "no window showing the file" >&2; kill $pid; exit 1; }
             xdotool windowfocus --sync "$id" key --delay 100 alt+f x
             wait $pid' _ "$home/Linie 3 Jürgen.VeltAbRioAdpt" || fail "the installed program did not show the file and close"
@@ -122,9 +132,19 @@ install_run_uninstall() {
         # the program's start brings up ones on the virtual X server.
         "$wineserver" -k || true
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
+            # xdotool'"'"'s search dies of an X error when a window it looks at goes away meanwhile (Wine
+            # makes and drops windows while it starts): it is asked again until the time is up.
+            find_window() {
+                local end=$((SECONDS + $2)) id
+                while ((SECONDS < end)); do
+                    id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
+                    [[ -n "$id" ]] && { echo "$id"; return 0; }
+                    sleep 0.5
+                done
+                return 1
+            }
             "$wine64" "$program" "$file_win" &
-            id=$(timeout 120 xdotool search --sync --onlyvisible --name \
-                 "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" | head -n1)
+            id=$(find_window "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" 120)
             [[ -n "$id" ]] || { echo "no window showing the file" >&2; exit 1; }
             # Closed as Windows closes a window; the program writes its settings at exit.
             "$wine64" taskkill /im VeltAbRioCfgAdpt.exe >/dev/null
