@@ -7,6 +7,22 @@
 #    program starts with a file given to it, shows it, keeps its settings at its registry keys, and the
 #    uninstaller removes every installed file and leaves the user's files and settings.
 set -euo pipefail
+
+# The first visible window with a title matching NAME, waited for up to LIMIT seconds. xdotool's search
+# dies of an X error when a window it looks at goes away meanwhile (Wine makes and drops windows while
+# it starts): it is asked again until the time is up. The virtual X server's shells get it as text
+# (xvfb-run's own shell drops exported functions).
+find_window() { # NAME LIMIT
+    local end=$((SECONDS + $2)) id
+    while ((SECONDS < end)); do
+        id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
+        [[ -n "$id" ]] && { echo "$id"; return 0; }
+        sleep 0.5
+    done
+    return 1
+}
+find_window_text=$(declare -f find_window)
+export find_window_text
 cd "$(dirname "$0")/.."
 
 packages=build/packages
@@ -44,19 +60,9 @@ test_deb() {
     cp examples/small-plant.VeltAbRioAdpt "$home/Linie 3 Jürgen.VeltAbRioAdpt"
     HOME=$home XDG_CONFIG_HOME=$home/.config XDG_RUNTIME_DIR=$home/run \
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
-            # xdotool'"'"'s search dies of an X error when a window it looks at goes away meanwhile (Wine
-            # makes and drops windows while it starts): it is asked again until the time is up.
-            find_window() {
-                local end=$((SECONDS + $2)) id
-                while ((SECONDS < end)); do
-                    id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
-                    [[ -n "$id" ]] && { echo "$id"; return 0; }
-                    sleep 0.5
-                done
-                return 1
-            }
             VeltAbRioCfgAdpt "$1" &
             pid=$!
+            eval "$find_window_text"
             id=$(find_window "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" 60)
             [[ -n "$id" ]] || { echo "no window showing the file" >&2; kill $pid; exit 1; }
             xdotool windowfocus --sync "$id" key --delay 100 alt+f x
@@ -132,18 +138,8 @@ install_run_uninstall() {
         # the program's start brings up ones on the virtual X server.
         "$wineserver" -k || true
         xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
-            # xdotool'"'"'s search dies of an X error when a window it looks at goes away meanwhile (Wine
-            # makes and drops windows while it starts): it is asked again until the time is up.
-            find_window() {
-                local end=$((SECONDS + $2)) id
-                while ((SECONDS < end)); do
-                    id=$(timeout $((end - SECONDS + 1)) xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1)
-                    [[ -n "$id" ]] && { echo "$id"; return 0; }
-                    sleep 0.5
-                done
-                return 1
-            }
             "$wine64" "$program" "$file_win" &
+            eval "$find_window_text"
             id=$(find_window "^VeltAbRioCfgAdpt - NoName - Linie 3 Jürgen.VeltAbRioAdpt\$" 120)
             [[ -n "$id" ]] || { echo "no window showing the file" >&2; exit 1; }
             # Closed as Windows closes a window; the program writes its settings at exit.

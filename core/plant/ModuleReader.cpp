@@ -60,6 +60,21 @@ class NoDocument : public DocumentLink {
     void RefreshTitle() override {}
 };
 
+// What one exchange with a module works on: the module's address, the templates, a link of its own and
+// no document.
+struct ModuleExchange {
+    ModuleExchange(const PlantOptions& options, const InventoryModule& module)
+        : Host(options.StrictTemplates), Link(module.Port, options.Timeouts) {
+        Settings.VeltIp = module.Address;
+        Settings.TemplatesDir = options.TemplatesDir;
+    }
+
+    PlantHost Host;
+    StartupSettings Settings;
+    ModuleLink Link;
+    NoDocument Doc;
+};
+
 // A message of the module's 8-bit texts as one UTF-8 text without its trailing line end.
 std::string MessageText(const std::string& text) {
     std::string out = Latin1ToUtf8(text);
@@ -96,30 +111,20 @@ ModuleReader& ModuleReaders::Add() {
 }
 
 ModuleRead ModuleReader::Read(const InventoryModule& module) {
-    PlantHost host(options_.StrictTemplates);
-    StartupSettings settings;
-    settings.VeltIp = module.Address;
-    settings.TemplatesDir = options_.TemplatesDir;
-    ModuleLink link(module.Port, options_.Timeouts);
-    link.SetCancel(options_.Cancel);
-    NoDocument doc;
-    OnlineContext c{host, *module_, settings, link, *curTpl_, doc};
+    ModuleExchange x(options_, module);
+    x.Link.SetCancel(options_.Cancel);
+    OnlineContext c{x.Host, *module_, x.Settings, x.Link, *curTpl_, x.Doc};
     // The upload's read step, into the module's own model: identification, ReadRioCfg, the image and
     // template checks. It sends nothing that changes the module.
     if (ReadModuleConfig(c, *module_)) return {};
-    return Failure(host, options_.Cancelled());
+    return Failure(x.Host, options_.Cancelled());
 }
 
 ModuleRead ModuleReader::WriteFile(const InventoryModule& module) {
-    PlantHost host(options_.StrictTemplates);
-    StartupSettings settings;
-    settings.VeltIp = module.Address;
-    settings.TemplatesDir = options_.TemplatesDir;
-    ModuleLink link(module.Port, options_.Timeouts);
-    NoDocument doc;
-    OnlineContext c{host, *file_, settings, link, *curTpl_, doc};
+    ModuleExchange x(options_, module);
+    OnlineContext c{x.Host, *file_, x.Settings, x.Link, *curTpl_, x.Doc};
     if (DownloadConfig(c)) return {};
-    return Failure(host, false);
+    return Failure(x.Host, false);
 }
 
 ErrorText ModuleReader::ReadFile(const std::string& path) {
