@@ -97,6 +97,14 @@ bool DocumentState::OnOpen() {
 }
 
 bool DocumentState::OpenFile(const std::string& path) {
+    return Open(path, false);
+}
+
+bool DocumentState::OpenCopy(const std::string& path) {
+    return Open(path, true);
+}
+
+bool DocumentState::Open(const std::string& path, bool copy) {
     if (!OfferToSave(host_, *this)) return false;
 
     RegularFileReader reader;
@@ -105,7 +113,7 @@ bool DocumentState::OpenFile(const std::string& path) {
         // An existing name that cannot be read (a folder, a device, a file without read permission)
         // is never emptied or opened for writing: only a free name is created.
         std::string reason = reader.FailureText();
-        if (reader.NameWasFree() && CreateEmptyRegularFile(path)) {
+        if (!copy && reader.NameWasFree() && CreateEmptyRegularFile(path)) {
             created = true;
             if (!reader.Open(path)) reason = reader.FailureText();
         }
@@ -137,10 +145,16 @@ bool DocumentState::OpenFile(const std::string& path) {
         if (OnReplaced) OnReplaced();
         return false;
     }
-    SetPathName(path);
-    std::string text;
-    if (!ReadWholeFile(path, text)) diskText_ = std::move(text);
-    if (created) MarkModified();
+    if (copy) {
+        // No name: the file it came from is never written, and Save asks for one.
+        SetUntitled();
+        MarkModified();
+    } else {
+        SetPathName(path);
+        std::string text;
+        if (!ReadWholeFile(path, text)) diskText_ = std::move(text);
+        if (created) MarkModified();
+    }
     if (OnReplaced) OnReplaced();
     return true;
 }

@@ -53,6 +53,9 @@ class DocumentState : public DocumentLink {
     // Opens the named file (a recent-file entry, or the file chosen by Open), after the save question.
     // A name that does not exist becomes a new configuration under that name, marked modified.
     bool OpenFile(const std::string& path);
+    // Opens the named file as an untitled copy, marked modified: its file is never written (Save asks
+    // for a name) nor created, and it joins no recent-file list. For versions kept elsewhere (backups).
+    bool OpenCopy(const std::string& path);
     // File > Save and File > Save As. False when nothing was saved. Save onto a file that another
     // program or person changed since it was opened or saved here asks first: overwrite it, save
     // under another name, or cancel.
@@ -69,6 +72,7 @@ class DocumentState : public DocumentLink {
     void RefreshTitle() override;
 
   private:
+    bool Open(const std::string& path, bool copy);
     bool SaveTo(const std::string& path);
     // True when the document's file holds something else than it did when it was opened or saved here.
     [[nodiscard]] bool ChangedOnDisk() const;

@@ -238,7 +238,8 @@ int BackupSummary::ExitCode() const {
 
 BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool git,
                       const PlantOptions& options,
-                      const std::function<void(const InventoryModule&, const ModuleBackup&)>& onModule) {
+                      const std::function<void(const InventoryModule&, const ModuleBackup&)>& onModule,
+                      const std::function<void(size_t index, const ModuleBackup&)>& onDone) {
     BackupRun run;
     std::error_code ec;
     std::filesystem::create_directories(FsPath(PathInFolder(dir, kHistoryFolder)), ec);
@@ -265,7 +266,10 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
         modules.size(), options.Jobs, options.Cancel,
         [&]() -> ItemWork {
             ModuleReader* reader = &readers.Add();
-            return [&, reader](size_t i) { results[i] = BackupOneModule(*reader, modules[i], dir, stamp); };
+            return [&, reader](size_t i) {
+                results[i] = BackupOneModule(*reader, modules[i], dir, stamp);
+                if (onDone) onDone(i, *results[i]);
+            };
         },
         [&](size_t i, bool started) {
             const InventoryModule& m = modules[i];

@@ -80,8 +80,11 @@ ErrorText KeepInHistory(const std::string& dir, const std::string& moduleName, c
 // last backup as it is. Each module's line goes to DIR/backup-log.csv and to onModule, in inventory
 // order. A second run on the same folder at the same time is refused. With git, the changed files
 // and the log are committed to the git work tree that holds dir. Only read commands reach the modules.
+// onDone (when given) hears of each module on the thread that backed it up, as soon as it is done, in
+// no particular order.
 BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool git,
                       const PlantOptions& options,
-                      const std::function<void(const InventoryModule&, const ModuleBackup&)>& onModule);
+                      const std::function<void(const InventoryModule&, const ModuleBackup&)>& onModule,
+                      const std::function<void(size_t index, const ModuleBackup&)>& onDone = {});
 
 }  // namespace velt

@@ -6,6 +6,7 @@
 #include "files/ConfigWriter.h"
 #include "plant/BackupLog.h"
 #include "plant/ModuleFileName.h"
+#include "plant/ModuleHistory.h"
 #include "plant/ModuleReader.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
@@ -16,17 +17,6 @@
 
 namespace velt {
 namespace {
-
-// A stamp, with _NNN for the later versions of one second: only a name the history gives, so a stamp
-// can never lead out of the module's history folder.
-bool IsHistoryStamp(std::string_view stamp) {
-    constexpr size_t kStampSize = 16;
-    if (stamp.size() == kStampSize) return IsUtcStamp(stamp);
-    return stamp.size() == kStampSize + 4 && IsUtcStamp(stamp.substr(0, kStampSize)) &&
-           stamp[kStampSize] == '_' && std::all_of(stamp.begin() + kStampSize + 1, stamp.end(), [](char c) {
-               return c >= '0' && c <= '9';
-           });
-}
 
 // A message of the download's boxes on one line.
 std::string OneLine(std::string text) {

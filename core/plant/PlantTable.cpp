@@ -79,7 +79,8 @@ std::string Joined(const std::vector<std::string>& words) {
 
 PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, ModuleLogSummary>& checks,
                        const std::map<std::string, ModuleLogSummary>& backups,
-                       std::chrono::system_clock::time_point now, int staleDays) {
+                       std::chrono::system_clock::time_point now, int staleDays)
+    : staleDays_(std::max(staleDays, 1)) {
     rows_.reserve(inventory.Modules.size());
     known_.reserve(inventory.Modules.size());
     for (const InventoryModule& m : inventory.Modules) {
@@ -104,10 +105,8 @@ PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, M
         }
         if (const auto time = TimeOfStamp(row.LastBackup)) {
             row.BackupAgeDays = static_cast<int>(std::chrono::floor<std::chrono::days>(now - *time).count());
-            row.StaleBackup = row.BackupAgeDays >= staleDays;
-        } else {
-            row.StaleBackup = true;
         }
+        row.StaleBackup = row.BackupAgeDays < 0 || row.BackupAgeDays >= staleDays_;
         rows_.push_back(std::move(row));
         known_.push_back(known);
     }
@@ -129,6 +128,32 @@ void PlantTable::SetCheck(size_t i, const ModuleCheck& check, const std::string&
     row.Differences = check.State == CheckState::Differs ? static_cast<int>(check.Differences.size()) : -1;
     row.DifferenceRows = check.Differences;
     row.LastChecked = stamp;
+}
+
+void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp) {
+    PlantRow& row = rows_.at(i);
+    const bool changed = backup.State == BackupState::Changed || backup.State == BackupState::First;
+    if (backup.State == BackupState::Cancelled || backup.State == BackupState::NotStarted) {
+        row.Word = "stopped";
+        row.Text = "stopped before it was backed up";
+        return;
+    }
+    if (!changed && backup.State != BackupState::Unchanged) {
+        // What the backup found is news of the module, though no check: the summary stays the check's.
+        row.State = RowState::Failed;
+        row.Word = BackupLogResult(backup.State);
+        row.Text = BackupStateText(backup);
+        return;
+    }
+    row.LastBackup = stamp;
+    if (changed) row.LastChange = stamp;
+    row.BackupAgeDays = 0;
+    row.StaleBackup = false;
+}
+
+void PlantTable::SetStaleDays(int days) {
+    staleDays_ = std::max(days, 1);
+    for (PlantRow& row : rows_) row.StaleBackup = row.BackupAgeDays < 0 || row.BackupAgeDays >= staleDays_;
 }
 
 std::string PlantTable::SummaryText() const {

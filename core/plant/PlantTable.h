@@ -10,6 +10,7 @@
 #include "compare/ConfigDiff.h"
 #include "plant/BackupLog.h"
 #include "plant/Inventory.h"
+#include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
 
 namespace velt {
@@ -58,6 +59,13 @@ class PlantTable {
 
     // A check of row i made at stamp (stopped ones leave the row's earlier state, marked "stopped").
     void SetCheck(size_t i, const ModuleCheck& check, const std::string& stamp);
+    // A backup of row i made at stamp: one taken is the row's last backup (no longer stale), one that
+    // found another configuration its last change too; a failed one shows why (the summary stays the
+    // check's), a stopped one says so.
+    void SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp);
+    // From now on a backup of days or more is stale (1 day at least).
+    void SetStaleDays(int days);
+    [[nodiscard]] int StaleDays() const { return staleDays_; }
 
     // "5 modules: 2 same, 1 differs, 2 not checked" as plant check prints it for the rows checked; rows
     // not checked are added at the end (", 3 not checked yet").
@@ -79,6 +87,7 @@ class PlantTable {
     std::vector<PlantRow> rows_;
     // Each row's last known check, from the log or this session; NotStarted when none.
     std::vector<CheckState> known_;
+    int staleDays_;
 };
 
 }  // namespace velt

@@ -294,6 +294,31 @@ TEST_F(DocumentStateTest, SavingOverAFileChangedByAnotherAsksFirst) {
     EXPECT_TRUE(host.Done());
 }
 
+// A version kept in a backup folder is opened as an untitled copy: Save asks for a name and never
+// writes the version, and a version that is gone is not created.
+TEST_F(DocumentStateTest, ACopyNeverWritesTheFileItCameFrom) {
+    const std::string version = PlantFile("20240301T020000Z.VeltAbRioAdpt");
+    const std::string kept = ReadWholeFile(version);
+    ASSERT_TRUE(doc.OpenCopy(version));
+    EXPECT_NE(0, model->Cfg.RackTbl[12]);
+    EXPECT_EQ("", doc.PathName());
+    EXPECT_EQ("NoName - Untitled *", doc.Title());
+    EXPECT_TRUE(recent.Entries().empty());
+
+    const std::string copy = dir.File("restored-here.VeltAbRioAdpt");
+    host.SetSavePath(copy);
+    ASSERT_TRUE(doc.OnSave());
+    EXPECT_EQ(kept, ReadWholeFile(version));
+    EXPECT_EQ(WriteConfig(*model), ReadWholeFile(copy));
+
+    const std::string gone = dir.File("gone.VeltAbRioAdpt");
+    host.Expect("VeltAbRioCfgAdpt", MsgAnswer::Ok);
+    EXPECT_FALSE(doc.OpenCopy(gone));
+    EXPECT_FALSE(std::filesystem::exists(gone));
+    EXPECT_EQ(copy, doc.PathName());
+    EXPECT_TRUE(host.Done());
+}
+
 TEST_F(DocumentStateTest, RecentFilesMostRecentFirstAtMostTen) {
     int changes = 0;
     doc.OnRecentFilesChanged = [&changes] { ++changes; };

@@ -118,8 +118,35 @@ TEST(PlantTable, OpensWithWhatTheLogsKnow) {
         (std::vector<bool>{table.Row(0).StaleBackup, table.Row(1).StaleBackup, table.Row(2).StaleBackup}));
     EXPECT_EQ("3 modules: 0 same, 1 differs, 1 not checked, 1 not checked yet", table.SummaryText());
 
-    // A user who sets the stale time to 14 days.
-    EXPECT_FALSE(PlantTable(ThreeModules(), checks, backups, March(10), 14).Row(1).StaleBackup);
+    // A user who sets the stale time to 14 days, then back to 7 while the window is open.
+    PlantTable lenient(ThreeModules(), checks, backups, March(10), 14);
+    EXPECT_FALSE(lenient.Row(1).StaleBackup);
+    lenient.SetStaleDays(7);
+    EXPECT_TRUE(lenient.Row(1).StaleBackup);
+    EXPECT_TRUE(lenient.Row(2).StaleBackup) << "no backup at all is stale whatever the days";
+}
+
+TEST(PlantTable, BackupsOfTheSessionShowInTheirRows) {
+    PlantTable table(ThreeModules(), {}, {}, March(10));
+    ModuleBackup unchanged{BackupState::Unchanged, "", 0, "", true};
+    ModuleBackup changed{BackupState::Changed, "", 2, "history/Oven/20240310T120000Z.VeltAbRioAdpt", true};
+    ModuleBackup failed{BackupState::Unreachable, "VELT Command Timeout", -1, "", false};
+    table.SetBackup(0, unchanged, "20240310T120000Z");
+    table.SetBackup(1, changed, "20240310T120000Z");
+    table.SetBackup(2, failed, "20240310T120000Z");
+    EXPECT_EQ((Lines{"2024-03-10 12:00:00 UTC", "2024-03-10 12:00:00 UTC", "none"}),
+              Column(table, PlantColumn::LastBackup, {0, 1, 2}));
+    EXPECT_EQ((Lines{"never", "2024-03-10 12:00:00 UTC", "never"}),
+              Column(table, PlantColumn::LastChange, {0, 1, 2}));
+    EXPECT_FALSE(table.Row(1).StaleBackup);
+    EXPECT_TRUE(table.Row(2).StaleBackup);
+    EXPECT_EQ(RowState::Failed, table.Row(2).State);
+    EXPECT_EQ("unreachable: VELT Command Timeout (no backup yet)", table.Row(2).Text);
+    EXPECT_EQ("3 modules: none checked yet", table.SummaryText()) << "a backup is no check";
+
+    table.SetBackup(0, ModuleBackup{}, "20240310T130000Z");
+    EXPECT_EQ("stopped", table.Row(0).Word);
+    EXPECT_EQ("2024-03-10 12:00:00 UTC", table.CellText(0, PlantColumn::LastBackup));
 }
 
 // The filter: text in the name, address, file or state, ignoring case; a tag; both at once.
