@@ -9,6 +9,7 @@ namespace {
 constexpr QLatin1String kSettings("Settings");
 constexpr QLatin1String kRecent("Recent File List");
 constexpr QLatin1String kLayout("Window Layout");
+constexpr QLatin1String kPlant("Plant Inventories");
 
 std::optional<int32_t> ReadInt(QSettings& s, const char* key) {
     bool ok = false;
@@ -108,5 +109,43 @@ void AppSettings::SaveWindowLayout(const WindowLayout& layout) {
         settings_.remove(QStringLiteral("TreeExtent"));
     }
     settings_.endGroup();
+    settings_.sync();
+}
+
+std::vector<velt::InventoryPlace> AppSettings::LoadInventoryPlaces() {
+    std::vector<velt::InventoryPlace> places;
+    const int count = settings_.beginReadArray(kPlant);
+    for (int i = 0; i < count; ++i) {
+        settings_.setArrayIndex(i);
+        velt::InventoryPlace p;
+        p.Path = ReadText(settings_, "Path").value_or("");
+        p.BackupsDir = ReadText(settings_, "BackupFolder").value_or("");
+        p.StaleDays = ReadInt(settings_, "StaleDays").value_or(velt::kDefaultStaleDays);
+        p.Width = ReadInt(settings_, "Width").value_or(0);
+        p.Height = ReadInt(settings_, "Height").value_or(0);
+        const QByteArray columns = settings_.value(QStringLiteral("Columns")).toByteArray();
+        p.Columns.assign(columns.constData(), static_cast<size_t>(columns.size()));
+        places.push_back(std::move(p));
+    }
+    settings_.endArray();
+    return places;
+}
+
+void AppSettings::SaveInventoryPlaces(const std::vector<velt::InventoryPlace>& places) {
+    // The whole section anew: an inventory dropped from the list leaves nothing behind.
+    settings_.remove(kPlant);
+    settings_.beginWriteArray(kPlant, static_cast<int>(places.size()));
+    for (size_t i = 0; i < places.size(); ++i) {
+        const velt::InventoryPlace& p = places[i];
+        settings_.setArrayIndex(static_cast<int>(i));
+        settings_.setValue(QStringLiteral("Path"), ToQt(p.Path));
+        settings_.setValue(QStringLiteral("BackupFolder"), ToQt(p.BackupsDir));
+        settings_.setValue(QStringLiteral("StaleDays"), p.StaleDays);
+        settings_.setValue(QStringLiteral("Width"), p.Width);
+        settings_.setValue(QStringLiteral("Height"), p.Height);
+        settings_.setValue(QStringLiteral("Columns"),
+                           QByteArray(p.Columns.data(), static_cast<qsizetype>(p.Columns.size())));
+    }
+    settings_.endArray();
     settings_.sync();
 }

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "WindowLayout.h"
+#include "plant/InventoryPlaces.h"
 #include "settings/StartupSettings.h"
 
 // The per-user settings store: the section "Settings" with the program's values, the section
-// "Recent File List" with File1..File10 and the section "Window Layout" with the main window's docks. Key
+// "Recent File List" with File1..File10, the section "Window Layout" with the main window's docks and
+// the section "Plant Inventories" with the Plant window's inventories, most recent first, each with its
+// own settings (1\Path, 1\BackupFolder, 1\StaleDays, 1\Width, 1\Height, 1\Columns, ...). Key
 // names sit here, beside nothing else; defaults are the core's (SettingsAtStartup).
 class AppSettings {
   public:
@@ -30,6 +33,9 @@ class AppSettings {
 
     [[nodiscard]] WindowLayout LoadWindowLayout();
     void SaveWindowLayout(const WindowLayout& layout);
+
+    [[nodiscard]] std::vector<velt::InventoryPlace> LoadInventoryPlaces();
+    void SaveInventoryPlaces(const std::vector<velt::InventoryPlace>& places);
 
     QSettings& Store() { return settings_; }
 

@@ -4,8 +4,6 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QMenuBar>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -18,6 +16,7 @@
 #include "CompactMenuBarStyle.h"
 #include "CompareWindow.h"
 #include "LockKeyPanes.h"
+#include "PrintPreview.h"
 #include "QtText.h"
 #include "commands/ItemActions.h"
 #include "document/DocumentListener.h"
@@ -26,6 +25,7 @@
 #include "help/HelpController.h"
 #include "icons/TreeIcons.h"
 #include "online/OnlineRunner.h"
+#include "plant/PlantWindows.h"
 
 using namespace velt;
 
@@ -90,6 +90,17 @@ void CMainFrame::AttachDocument(DocumentState& doc) {
 }
 
 bool CMainFrame::RunCommand(int id) {
+    if (id == Cmd::PlantOpenInventory || id == Cmd::PlantNewInventory ||
+        (id >= Cmd::PlantRecentFirst && id <= Cmd::PlantRecentLast)) {
+        if (!plant_) return false;
+        if (id == Cmd::PlantOpenInventory)
+            plant_->ChooseAndOpen();
+        else if (id == Cmd::PlantNewInventory)
+            plant_->CreateAndOpen();
+        else
+            plant_->OpenRecent(static_cast<size_t>(id - Cmd::PlantRecentFirst));
+        return true;
+    }
     if (id >= Cmd::RecentFileFirst && id <= Cmd::RecentFileLast) {
         if (router_) router_->OpenRecent(static_cast<size_t>(id - Cmd::RecentFileFirst));
         return router_ != nullptr;
@@ -151,10 +162,18 @@ void CMainFrame::BuildMenus() {
         menu->setObjectName(QStringLiteral("menu") +
                             QString::fromLatin1(layout.Title).remove(QLatin1Char('&')));
         for (int id : layout.Items) {
-            if (id == 0)
+            if (id == 0) {
                 menu->addSeparator();
-            else
+            } else if (id == Cmd::kPlantSubmenu) {
+                plantMenu_ = menu->addMenu(QStringLiteral("P&lant"));
+                plantMenu_->setObjectName(QStringLiteral("menuPlant"));
+                plantMenu_->addAction(actions_->Action(Cmd::PlantOpenInventory));
+                plantMenu_->addAction(actions_->Action(Cmd::PlantNewInventory));
+                plantMenu_->addSeparator();
+                RefreshRecentInventories();
+            } else {
                 menu->addAction(actions_->Action(id));
+            }
         }
         if (layout.Items.front() == Cmd::FileOpen) fileMenu_ = menu;
     }
@@ -302,14 +321,7 @@ std::unique_ptr<QTextDocument> CMainFrame::ReportDocument(const QString& html) {
 
 void CMainFrame::PrintReport(const QString& html) {
     const std::unique_ptr<QTextDocument> report = ReportDocument(html);
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    QPrintPreviewDialog preview(&printer, this);
-    preview.setObjectName(QStringLiteral("reportPreview"));
-    preview.setWindowTitle(QStringLiteral("Print Report"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, report.get(),
-            [&report](QPrinter* p) { report->print(p); });
-    preview.exec();
+    PreviewAndPrint(*report, QStringLiteral("Print Report"), this);
 }
 
 void CMainFrame::ShowAbout() {
@@ -360,6 +372,37 @@ void CMainFrame::RefreshRecentFiles() {
         recentActions_ << a;
     }
     fileMenu_->addActions(recentActions_);
+}
+
+void CMainFrame::SetPlantWindows(PlantWindows* plant) {
+    plant_ = plant;
+    if (plant_) connect(plant_, &PlantWindows::PlacesChanged, this, &CMainFrame::RefreshRecentInventories);
+    RefreshRecentInventories();
+}
+
+void CMainFrame::RefreshRecentInventories() {
+    if (!plantMenu_) return;
+    for (QAction* a : recentInventoryActions_) {
+        plantMenu_->removeAction(a);
+        a->deleteLater();
+    }
+    recentInventoryActions_.clear();
+    const auto& entries = plant_ ? plant_->Places().Entries() : std::vector<velt::InventoryPlace>{};
+    if (entries.empty()) {
+        auto* placeholder = new QAction(QLatin1String(kRecentInventoryPlaceholder), this);
+        placeholder->setEnabled(false);
+        recentInventoryActions_ << placeholder;
+    }
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const int id = Cmd::PlantRecentFirst + static_cast<int>(i);
+        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
+        auto* a = new QAction(number + QLatin1Char(' ') + ShownText(entries[i].Path), this);
+        a->setObjectName(QStringLiteral("command%1").arg(id));
+        a->setStatusTip(QStringLiteral("Open this inventory in the Plant window"));
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+        recentInventoryActions_ << a;
+    }
+    plantMenu_->addActions(recentInventoryActions_);
 }
 
 std::unique_ptr<QMenu> CMainFrame::PopupForSelection() {

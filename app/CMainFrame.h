@@ -32,6 +32,8 @@ class DocumentListener;
 
 // The main window: owns the configuration model, the module connection and the template record,
 // and assembles the tree, the menus, the toolbar, the status bar and the Host.
+class PlantWindows;
+
 class CMainFrame : public QMainWindow, public FrameCommands {
     Q_OBJECT
 
@@ -72,6 +74,10 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     // The report as a document to print, its block map pictures drawn from the configuration.
     std::unique_ptr<QTextDocument> ReportDocument(const QString& html);
     void RefreshRecentFiles();
+    // The Plant menu's commands go to these windows; their recent inventories are listed in it.
+    void SetPlantWindows(PlantWindows* plant);
+    void RefreshRecentInventories();
+    [[nodiscard]] QMenu* PlantMenu() { return plantMenu_; }
     void RefreshCaption();
     // Records the step the command made, if it changed the configuration, and shows what can be undone.
     void RecordStep(int id);
@@ -132,6 +138,9 @@ class CMainFrame : public QMainWindow, public FrameCommands {
     QToolBar* toolBar_ = nullptr;
     QMenu* fileMenu_ = nullptr;
     QList<QAction*> recentActions_;
+    QMenu* plantMenu_ = nullptr;
+    QList<QAction*> recentInventoryActions_;
+    PlantWindows* plant_ = nullptr;
     velt::DocumentState* doc_ = nullptr;
     std::unique_ptr<velt::DocumentListener> listener_;
     OnlineRunner* runner_ = nullptr;

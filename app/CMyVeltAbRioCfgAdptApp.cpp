@@ -8,13 +8,14 @@
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "QtText.h"
 #include "plant/PlantWindow.h"
+#include "plant/PlantWindows.h"
 
 CMyVeltAbRioCfgAdptApp::CMyVeltAbRioCfgAdptApp(QString programDir, std::unique_ptr<AppSettings> store,
                                                uint16_t modulePort)
     : programDir_(std::move(programDir)), modulePort_(modulePort), store_(std::move(store)) {}
 
 CMyVeltAbRioCfgAdptApp::~CMyVeltAbRioCfgAdptApp() {
-    delete plant_;
+    plant_.reset();
     doc_.reset();
     frame_.reset();
 }
@@ -35,6 +36,18 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
         frame_->RefreshRecentFiles();
     };
     frame_->AttachDocument(doc);
+    const QString templates = QDir(programDir_).filePath(QStringLiteral("Templates"));
+    plant_ = std::make_unique<PlantWindows>(*store_, frame_->Host(), QDir::toNativeSeparators(templates));
+    plant_->OnOpenConfiguration = [this](const QString& path, bool copy) {
+        if (copy)
+            doc_->State().OpenCopy(FromQt(path));
+        else
+            doc_->State().OpenFile(FromQt(path));
+        frame_->show();
+        frame_->raise();
+        frame_->activateWindow();
+    };
+    frame_->SetPlantWindows(plant_.get());
     doc.SetTitle(velt::DocumentState::kUntitled);
     frame_->View().RebuildTree();
     if (show) frame_->show();
@@ -42,11 +55,11 @@ bool CMyVeltAbRioCfgAdptApp::InitInstance(bool show) {
 }
 
 void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
-    if (arguments.size() >= 3 && arguments.at(1) == QStringLiteral("--plant")) {
-        const QString templates = QDir(programDir_).filePath(QStringLiteral("Templates"));
-        plant_ =
-            OpenPlantWindow(QDir::toNativeSeparators(arguments.at(2)), QDir::toNativeSeparators(templates));
-        if (plant_ != nullptr) QObject::connect(plant_, &QObject::destroyed, [this] { plant_ = nullptr; });
+    if (arguments.size() >= 2 && arguments.at(1) == QStringLiteral("--plant")) {
+        if (arguments.size() >= 3)
+            plant_->Open(arguments.at(2));
+        else
+            plant_->OpenLast();
         return;
     }
     if (arguments.size() < 2 || arguments.at(1).isEmpty()) return;
@@ -55,6 +68,7 @@ void CMyVeltAbRioCfgAdptApp::OpenCommandLine(const QStringList& arguments) {
 }
 
 void CMyVeltAbRioCfgAdptApp::ExitInstance() {
+    plant_->CloseAll();
     store_->Save(velt::SettingsToStore(settings_));
     // The docks as the window closed; a window never shown leaves the stored layout as it was.
     if (frame_ && frame_->ClosedLayout()) store_->SaveWindowLayout(*frame_->ClosedLayout());

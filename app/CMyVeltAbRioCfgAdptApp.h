@@ -12,6 +12,7 @@
 class CMainFrame;
 class CMyVeltAbRioCfgAdptDoc;
 class PlantWindow;
+class PlantWindows;
 
 // The application object: reads the settings at start, creates the document and the main window,
 // and writes the settings back when the program ends.
@@ -26,10 +27,10 @@ class CMyVeltAbRioCfgAdptApp {
     bool InitInstance(bool show = true);
     // The configuration file named on the command line (arguments[1]) is opened as File > Open does;
     // without one the new empty configuration stays. "--plant INVENTORY" opens the inventory's Plant
-    // window beside the main window.
+    // window beside the main window; "--plant" alone the most recent inventory's, or asks for one.
     void OpenCommandLine(const QStringList& arguments);
-    // The Plant window opened from the command line; null when none is open.
-    PlantWindow* OpenedPlantWindow() { return plant_; }
+    // The Plant windows, one per inventory, and the recent inventories.
+    PlantWindows& Plant() { return *plant_; }
     // Writes the settings; called once the main window is gone.
     void ExitInstance();
 
@@ -45,6 +46,6 @@ class CMyVeltAbRioCfgAdptApp {
     velt::StartupSettings settings_;
     velt::RecentFileList recent_;
     std::unique_ptr<CMainFrame> frame_;
-    PlantWindow* plant_ = nullptr;  // a window of its own, which deletes itself when closed
     std::unique_ptr<CMyVeltAbRioCfgAdptDoc> doc_;
+    std::unique_ptr<PlantWindows> plant_;  // windows of their own, closed before the main window goes
 };

@@ -33,6 +33,12 @@ const std::vector<CommandInfo>& CommandTable() {
      "HTML page, for a browser or another program.", "Ctrl+Shift+E", -1},
     {PrintReport, "&Print Report...", nullptr, "Print the I/O report of the configuration", "Print Report",
      "Shows the configuration's I/O list in a print preview, from which it is printed.", "Ctrl+P", -1},
+    {PlantOpenInventory, "Open &Inventory...", nullptr, "Open a plant's inventory in the Plant window",
+     "Open Inventory", "Opens the Plant window of an inventory: every module of the plant in a row with its "
+     "state against its approved file, its last check, backup and change, its history and the restore.",
+     nullptr, -1},
+    {PlantNewInventory, "&New Inventory...", nullptr, "Start a new plant inventory", "New Inventory",
+     "Writes a new, empty inventory (its header line only) and opens its Plant window.", nullptr, -1},
     {AppExit, "E&xit", nullptr, "Quit the application", "Exit",
      "Closes the program; a changed configuration is offered for saving first.", nullptr, -1},
     {AutoConfigure, "&AutoConfigure", nullptr, "Autoconfigure from online Remote I/O network", "Autoconfigure",
@@ -135,7 +141,7 @@ const std::vector<MenuLayout>& MainMenuLayout() {
     using namespace Cmd;
     static const std::vector<MenuLayout> layout = {
     {"&File", {FileOpen, FileNew, FileSave, FileSaveAs, 0, ArchiveTemplates, ArchiveCheck, 0, ExportReport, PrintReport, 0,
-               AppExit}},
+               kPlantSubmenu, 0, AppExit}},
     {"&Edit", {EditUndo, EditRedo}},
     {"&Configure", {AutoConfigure, 0, Upload, Download, 0, CompareModule}},
     {"Ma&p", {AutoMap, ReMapAll, ClearAllMaps}},

@@ -53,7 +53,13 @@ enum : int {
     MapBtManually = 32838,
     ClearBtMap = 32839,
     DeleteBtModule = 32843,
+    PlantOpenInventory = 32910,
+    PlantNewInventory = 32911,
+    PlantRecentFirst = 32920,
+    PlantRecentLast = 32929,
 };
+// In a menu's layout: the Plant submenu (its entries and recent inventories are the frame's own).
+inline constexpr int kPlantSubmenu = -2;
 }  // namespace Cmd
 
 // One command: its texts and keys, written here once. Menus, the toolbar and the popups are lists of
@@ -90,3 +96,4 @@ const std::vector<int>& PopupLayout(Popup popup);
 
 // The text shown for the recent file n (0-9) of the File menu.
 inline constexpr const char* kRecentFilePlaceholder = "Recent File";
+inline constexpr const char* kRecentInventoryPlaceholder = "Recent Inventory";

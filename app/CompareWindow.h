@@ -12,4 +12,7 @@ class CompareWindow : public QDialog {
 
   public:
     CompareWindow(const std::vector<velt::ConfigDifference>& differences, QWidget* parent);
+    // Any two configurations: the window's title and what the two columns call A and B.
+    CompareWindow(const std::vector<velt::ConfigDifference>& differences, const QString& title,
+                  const QString& a, const QString& b, QWidget* parent);
 };

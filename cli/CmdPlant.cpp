@@ -312,9 +312,7 @@ bool AskToRestore(CliContext& ctx, const RestorePlan& plan) {
     *ctx.Out << "What the module holds (a) against " << VisibleText(plan.Version.Label) << " (b):\n";
     for (const ConfigDifference& d : plan.Differences) *ctx.Out << "  " << VisibleText(d.Text()) << "\n";
     *ctx.Out << std::flush;
-    *ctx.Err << "Write " << VisibleText(plan.Version.Label) << " to '" << VisibleText(plan.Module.Name)
-             << "' at " << plan.Module.AddressText() << "? Its configuration is replaced ("
-             << DifferenceCount(plan.Differences.size()) << "). [y/N] " << std::flush;
+    *ctx.Err << VisibleText(RestoreQuestion(plan)) << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(*ctx.In, answer)) return false;
     while (!answer.empty() && (answer.back() == '\r' || answer.back() == ' ')) answer.pop_back();

@@ -26,6 +26,10 @@ const std::map<QString, QString>& KnownWindows() {
         {QStringLiteral("helpWindow"), QStringLiteral("index.html#help")},
         {QStringLiteral("aboutDialog"), QStringLiteral("commands.html#help-menu")},
         {QStringLiteral("mainFrame"), QStringLiteral("index.html")},
+        {QStringLiteral("plantWindow"), QStringLiteral("plant.html")},
+        {QStringLiteral("plantTable"), QStringLiteral("plant.html#table")},
+        {QStringLiteral("historyDialog"), QStringLiteral("plant.html#history")},
+        {QStringLiteral("plantSettings"), QStringLiteral("plant.html#settings")},
     };
     return windows;
 }
@@ -47,6 +51,7 @@ const std::vector<GuidePage>& GuidePages() {
         {"Messages of the online commands", "messages.html"},
         {"Exports", "exports.html"},
         {"Trying it with the simulator", "simulator.html"},
+        {"The plant: every module at a glance", "plant.html"},
     };
     return pages;
 }

@@ -108,6 +108,12 @@ void PlantTableModel::RowChanged(size_t i) {
     Q_EMIT dataChanged(createIndex(row, 0), createIndex(row, columnCount({}) - 1));
 }
 
+void PlantTableModel::ResetRows(const std::function<void()>& change) {
+    beginResetModel();
+    change();
+    endResetModel();
+}
+
 PlantFilterModel::PlantFilterModel(const velt::PlantTable& table, QObject* parent)
     : QSortFilterProxyModel(parent), table_(table) {}
 

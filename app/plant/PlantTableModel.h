@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QSortFilterProxyModel>
+#include <functional>
 
 #include "plant/PlantTable.h"
 
@@ -20,6 +21,8 @@ class PlantTableModel : public QAbstractTableModel {
 
     // Row i of the table changed (a check came in).
     void RowChanged(size_t i);
+    // Every row changes at once (the table was read anew, or its stale days changed).
+    void ResetRows(const std::function<void()>& change);
     static velt::PlantColumn ColumnOf(int section);
 
   private:

@@ -1,53 +1,68 @@
 #include "plant/PlantWindow.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
+#include <QWhatsThis>
 #include <utility>
 
+#include "QtHost.h"
+#include "help/HelpTopics.h"
+#include "help/HelpWindow.h"
 #include "QtText.h"
+#include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
 #include "plant/PlantHooks.h"
 #include "plant/PlantTableModel.h"
 #include "plant/UtcTime.h"
+#include "platform/PathNames.h"
 
 namespace {
 
-std::map<std::string, velt::ModuleLogSummary> LogOf(const QString& dir, const char* name,
+std::map<std::string, velt::ModuleLogSummary> LogOf(const std::string& dir, const char* name,
                                                     std::vector<std::string>& notes) {
     std::map<std::string, velt::ModuleLogSummary> log;
-    if (auto error = velt::ReadLogSummary(FromQt(dir), name, log, &notes)) notes.push_back(*error);
+    if (auto error = velt::ReadLogSummary(dir, name, log, &notes)) notes.push_back(*error);
     return log;
+}
+
+QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* whatsThis) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setWhatsThis(QString::fromLatin1(whatsThis));
+    return b;
 }
 
 }  // namespace
 
-PlantWindow::PlantWindow(velt::Inventory inventory, const QString& inventoryPath, QString backupsDir,
-                         QString templatesDir, QWidget* parent)
+PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, QString templatesDir,
+                         QWidget* parent)
     : QWidget(parent, Qt::Window),
       inventory_(std::move(inventory)),
-      backupsDir_(std::move(backupsDir)),
+      place_(std::move(place)),
       templatesDir_(std::move(templatesDir)) {
+    RegisterDialogViews(views_);
+    ownHost_ = std::make_unique<QtHost>(this, views_);
+    host_ = ownHost_.get();
     setObjectName(QStringLiteral("plantWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QStringLiteral("Plant - %1").arg(QFileInfo(inventoryPath).fileName()));
+    setWindowTitle(QStringLiteral("Plant - %1").arg(ToQt(velt::FileNamePartOf(place_.Path))));
     setWhatsThis(QStringLiteral(
         "Every module of the plant's inventory: its state against its approved file, when it was last "
-        "checked, backed up and changed. A backup older than 7 days, or none, shows in red."));
-
-    std::vector<std::string> notes;
-    const auto checks = LogOf(backupsDir_, velt::kCheckLogName, notes);
-    const auto backups = LogOf(backupsDir_, velt::kBackupLogName, notes);
-    table_ = std::make_unique<velt::PlantTable>(inventory_, checks, backups, velt::SystemNow());
+        "checked, backed up and changed. A backup older than the days set under Plant > Settings, or none, "
+        "shows in red."));
 
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -61,28 +76,42 @@ PlantWindow::PlantWindow(velt::Inventory inventory, const QString& inventoryPath
     auto* tagLabel = new QLabel(QStringLiteral("T&ag:"), this);
     filterTag_ = new QComboBox(this);
     filterTag_->setObjectName(QStringLiteral("filterTag"));
-    filterTag_->addItem(QStringLiteral("(all)"), QString());
-    for (const auto& tag : table_->Tags()) filterTag_->addItem(ShownText(tag), ToQt(tag));
     filterTag_->setWhatsThis(QStringLiteral("Shows only the modules with this tag."));
     tagLabel->setBuddy(filterTag_);
-    checkAll_ = new QPushButton(QStringLiteral("&Check All"), this);
-    checkAll_->setObjectName(QStringLiteral("checkAll"));
-    checkAll_->setWhatsThis(QStringLiteral(
-        "Reads every module and compares it with its approved file, as plant check does; the rows fill in "
-        "as the modules are done, and the window stays usable."));
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
-    cancel_->setObjectName(QStringLiteral("cancel"));
-    cancel_->setEnabled(false);
-    cancel_->setWhatsThis(
-        QStringLiteral("Stops the check: the connections close at once; the rows done keep their result."));
     bar->addWidget(filterLabel);
     bar->addWidget(filterText_, 1);
     bar->addWidget(tagLabel);
     bar->addWidget(filterTag_);
-    bar->addSpacing(12);
-    bar->addWidget(checkAll_);
-    bar->addWidget(cancel_);
     layout->addLayout(bar);
+
+    auto* runs = new QHBoxLayout;
+    checkAll_ = Button(this, "checkAll", "&Check All",
+                       "Reads every module and compares it with its approved file, as plant check does; the "
+                       "rows fill in as the modules are done, and the window stays usable.");
+    checkSelected_ = Button(this, "checkSelected", "Check &Selected",
+                            "Checks the modules of the selected rows only.");
+    backUpAll_ = Button(this, "backUpAll", "&Back Up All",
+                        "Reads every module into the backup folder, as plant backup does: a module's file is "
+                        "written only when its configuration changed, the version it replaces kept in its "
+                        "history. Nothing is written to the modules.");
+    backUpSelected_ = Button(this, "backUpSelected", "Back &Up Selected",
+                             "Backs up the modules of the selected rows only.");
+    cancel_ = Button(this, "cancel", "Cancel",
+                     "Stops the run: the connections close at once; the rows done keep their result, the "
+                     "rest say stopped.");
+    cancel_->setEnabled(false);
+    for (QPushButton* b : {checkAll_, checkSelected_, backUpAll_, backUpSelected_}) runs->addWidget(b);
+    runs->addStretch(1);
+    runs->addWidget(cancel_);
+    layout->addLayout(runs);
+
+    std::vector<std::string> notes;
+    const std::string dir = velt::BackupsDirOf(place_);
+    table_ = std::make_unique<velt::PlantTable>(inventory_, LogOf(dir, velt::kCheckLogName, notes),
+                                                LogOf(dir, velt::kBackupLogName, notes), velt::SystemNow(),
+                                                place_.StaleDays);
+    filterTag_->addItem(QStringLiteral("(all)"), QString());
+    for (const auto& tag : table_->Tags()) filterTag_->addItem(ShownText(tag), ToQt(tag));
 
     model_ = new PlantTableModel(*table_, this);
     filter_ = new PlantFilterModel(*table_, this);
@@ -93,13 +122,20 @@ PlantWindow::PlantWindow(velt::Inventory inventory, const QString& inventoryPath
     view_->setSortingEnabled(true);
     view_->sortByColumn(-1, Qt::AscendingOrder);  // the inventory's order until a header is clicked
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view_->setContextMenuPolicy(Qt::CustomContextMenu);
     view_->verticalHeader()->hide();
-    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setStretchLastSection(true);
+    view_->horizontalHeader()->setSectionsMovable(true);
+    view_->resizeColumnsToContents();
+    if (!place_.Columns.empty())
+        view_->horizontalHeader()->restoreState(
+            QByteArray(place_.Columns.data(), static_cast<qsizetype>(place_.Columns.size())));
     view_->setWhatsThis(QStringLiteral(
         "One row a module, in the inventory's order; a click on a column's header sorts by it. The mark "
         "shows the state: red could not be checked, orange differs, grey no approved file or not checked, "
-        "green the same. The row's tooltip is the state's message."));
+        "green the same. The row's tooltip is the state's message. Double-click a row for its differences "
+        "(or its approved file); right-click it for its history and the restore."));
     layout->addWidget(view_, 1);
 
     auto* foot = new QHBoxLayout;
@@ -107,32 +143,102 @@ PlantWindow::PlantWindow(velt::Inventory inventory, const QString& inventoryPath
     summary_->setObjectName(QStringLiteral("summary"));
     progress_ = new QProgressBar(this);
     progress_->setObjectName(QStringLiteral("progress"));
-    progress_->setRange(0, static_cast<int>(table_->Size()));
-    progress_->setValue(0);
     progress_->setVisible(false);
     foot->addWidget(summary_, 1);
     foot->addWidget(progress_);
     layout->addLayout(foot);
+    folder_ = new QLabel(this);
+    folder_->setObjectName(QStringLiteral("backupFolder"));
+    folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    folder_->setText(QStringLiteral("Backup folder: %1").arg(ShownText(dir)));
+    layout->addWidget(folder_);
     notes_ = new QLabel(this);
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setWordWrap(true);
+    notes_->setVisible(false);
+    layout->addWidget(notes_);
     std::string noteText;
     for (const auto& n : notes) noteText += (noteText.empty() ? "" : "\n") + n;
-    notes_->setText(ShownText(noteText));
-    notes_->setVisible(!notes.empty());
-    layout->addWidget(notes_);
+    if (!noteText.empty()) ShowNote(noteText);
+    BuildMenus(layout);
 
     connect(filterText_, &QLineEdit::textChanged, this, &PlantWindow::ApplyFilter);
     connect(filterTag_, &QComboBox::currentIndexChanged, this, &PlantWindow::ApplyFilter);
     connect(checkAll_, &QPushButton::clicked, this, &PlantWindow::CheckAll);
+    connect(checkSelected_, &QPushButton::clicked, this, &PlantWindow::CheckSelected);
+    connect(backUpAll_, &QPushButton::clicked, this, &PlantWindow::BackUpAll);
+    connect(backUpSelected_, &QPushButton::clicked, this, &PlantWindow::BackUpSelected);
     connect(cancel_, &QPushButton::clicked, this, &PlantWindow::Cancel);
+    connect(view_, &QTableView::customContextMenuRequested, this, &PlantWindow::ShowRowMenu);
+    connect(view_, &QTableView::activated, this, &PlantWindow::OnActivated);
+    connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &PlantWindow::UpdateRowActions);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &PlantWindow::UpdateRowActions);
     ShowSummary();
-    resize(1120, 420);
+    UpdateRowActions();
+    resize(place_.Width > 0 ? place_.Width : 1180, place_.Height > 0 ? place_.Height : 440);
 }
 
 PlantWindow::~PlantWindow() {
     cancelSignal_.Raise();
     if (worker_.joinable()) worker_.join();
+}
+
+void PlantWindow::BuildMenus(QLayout* layout) {
+    auto* bar = new QMenuBar(this);
+    bar->setObjectName(QStringLiteral("plantMenuBar"));
+    QMenu* plant = bar->addMenu(QStringLiteral("&Plant"));
+    auto add = [this](QMenu* menu, const char* text, const char* shortcut, auto slot) {
+        QAction* a = menu->addAction(QString::fromLatin1(text));
+        if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    runActions_.push_back(add(plant, "&Check All", "F5", &PlantWindow::CheckAll));
+    runActions_.push_back(add(plant, "Check &Selected", "Ctrl+F5", &PlantWindow::CheckSelected));
+    runActions_.push_back(add(plant, "&Back Up All", nullptr, &PlantWindow::BackUpAll));
+    runActions_.push_back(add(plant, "Back &Up Selected", nullptr, &PlantWindow::BackUpSelected));
+    plant->addSeparator();
+    runActions_.push_back(add(plant, "&Export Plant Report...", nullptr, &PlantWindow::ExportReport));
+    runActions_.push_back(add(plant, "&Print Plant Report...", "Ctrl+P", &PlantWindow::PrintReport));
+    plant->addSeparator();
+    add(plant, "Se&ttings...", nullptr, &PlantWindow::EditSettings);
+    plant->addSeparator();
+    add(plant, "&Close", "Ctrl+W", &QWidget::close);
+
+    rowMenu_ = bar->addMenu(QStringLiteral("&Module"));
+    rowMenu_->setObjectName(QStringLiteral("moduleMenu"));
+    auto row = [this](const char* text, const char* shortcut, void (PlantWindow::*command)(size_t)) {
+        QAction* a = rowMenu_->addAction(QString::fromLatin1(text));
+        if (shortcut) a->setShortcut(QKeySequence(QString::fromLatin1(shortcut)));
+        connect(a, &QAction::triggered, this, [this, command] {
+            if (const auto r = CurrentRow()) (this->*command)(*r);
+        });
+        return a;
+    };
+    openApproved_ = row("&Open Approved File", "Ctrl+O", &PlantWindow::OpenApprovedFile);
+    showDifferences_ = row("Show &Differences", "Ctrl+D", &PlantWindow::ShowDifferences);
+    history_ = row("&History...", "Ctrl+H", &PlantWindow::ShowHistory);
+    restore_ = row("&Restore...", nullptr, &PlantWindow::RestoreApproved);
+    runActions_.push_back(restore_);
+    for (QAction* a : rowMenu_->actions()) a->setObjectName(a->text().remove(QLatin1Char('&')));
+
+    // The Plant window is no child of the main window, whose F1 and Shift+F1 do not reach it.
+    QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    QAction* topic = help->addAction(QStringLiteral("Plant &Help"));
+    topic->setShortcut(QKeySequence(Qt::Key_F1));
+    connect(topic, &QAction::triggered, this, [this] {
+        if (!help_) help_ = new HelpWindow(this);
+        QWidget* focus = QApplication::focusWidget();
+        help_->ShowTopic(help::TopicFor(focus && focus->window() == this ? focus : this));
+        help_->show();
+        help_->raise();
+    });
+    QAction* whatsThis = help->addAction(QStringLiteral("What's &This?"));
+    whatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));
+    connect(whatsThis, &QAction::triggered, this, [] { QWhatsThis::enterWhatsThisMode(); });
+    layout->setMenuBar(bar);
 }
 
 void PlantWindow::ApplyFilter() {
@@ -143,48 +249,148 @@ void PlantWindow::ShowSummary() {
     summary_->setText(ShownText(table_->SummaryText()));
 }
 
-void PlantWindow::CheckAll() {
-    if (Running()) return;
+void PlantWindow::ShowNote(const std::string& text) {
+    notes_->setText(ShownText(text));
+    notes_->setVisible(!text.empty());
+}
+
+QString PlantWindow::BackupsDir() const {
+    return ToQt(velt::BackupsDirOf(place_));
+}
+
+std::vector<size_t> PlantWindow::AllRows() const {
+    std::vector<size_t> rows(table_->Size());
+    for (size_t i = 0; i < rows.size(); ++i) rows[i] = i;
+    return rows;
+}
+
+std::vector<size_t> PlantWindow::SelectedRows() const {
+    std::vector<size_t> rows;
+    for (const QModelIndex& index : view_->selectionModel()->selectedRows())
+        rows.push_back(static_cast<size_t>(filter_->mapToSource(index).row()));
+    std::sort(rows.begin(), rows.end());  // the run and its log in the inventory's order
+    return rows;
+}
+
+std::optional<size_t> PlantWindow::CurrentRow() const {
+    const QModelIndex index = view_->currentIndex();
+    if (!index.isValid()) return std::nullopt;
+    return static_cast<size_t>(filter_->mapToSource(index).row());
+}
+
+velt::PlantOptions PlantWindow::Options() const {
+    velt::PlantOptions options;
+    options.TemplatesDir = FromQt(templatesDir_);
+    options.Cancel = &cancelSignal_;
+    return options;
+}
+
+velt::Inventory PlantWindow::PartOf(const std::vector<size_t>& rows) const {
+    velt::Inventory part;
+    part.Name = inventory_.Name;
+    for (size_t r : rows) part.Modules.push_back(inventory_.Modules.at(r));
+    return part;
+}
+
+void PlantWindow::StartRun() {
     cancelSignal_.Reset();
-    checkAll_->setEnabled(false);
+    for (QPushButton* b : {checkAll_, checkSelected_, backUpAll_, backUpSelected_}) b->setEnabled(false);
+    for (QAction* a : runActions_) a->setEnabled(false);
     cancel_->setEnabled(true);
     progress_->setValue(0);
     progress_->setVisible(true);
-    const std::string dir = FromQt(backupsDir_);
-    const std::string templates = FromQt(templatesDir_);
-    worker_ = std::thread([this, dir, templates] {
-        velt::PlantOptions options;
-        options.TemplatesDir = templates;
-        options.Cancel = &cancelSignal_;
+}
+
+void PlantWindow::EndRun() {
+    if (worker_.joinable()) worker_.join();
+    for (QPushButton* b : {checkAll_, backUpAll_}) b->setEnabled(true);
+    for (QAction* a : runActions_) a->setEnabled(true);
+    cancel_->setEnabled(false);
+    progress_->setVisible(false);
+    ShowSummary();
+    UpdateRowActions();
+    Q_EMIT RunEnded();
+}
+
+void PlantWindow::Check(std::vector<size_t> rows, ChecksDone done) {
+    if (Running() || rows.empty()) return;
+    StartRun();
+    progress_->setRange(0, static_cast<int>(rows.size()));
+    ShowNote({});
+    velt::Inventory part = PartOf(rows);
+    worker_ = std::thread([this, rows = std::move(rows), part = std::move(part), done = std::move(done)] {
+        velt::PlantOptions options = Options();
         options.Progress = [this](size_t finished, size_t /*total*/) {
             calls_.Post([this, finished] { progress_->setValue(static_cast<int>(finished)); });
         };
-        const std::string stamp = velt::UtcStamp(options.Clock());
+        const std::string dir = velt::BackupsDirOf(place_);
+        const auto time = options.Clock();
+        const std::string stamp = velt::UtcStamp(time);
+        std::vector<velt::ModuleCheck> checks;
         std::string problem;
-        auto show = [this, stamp](size_t i, const velt::ModuleCheck& check) {
-            calls_.Post([this, i, check, stamp] {
-                table_->SetCheck(i, check, stamp);
-                model_->RowChanged(i);
+        auto show = [this, &rows, stamp](size_t k, const velt::ModuleCheck& check) {
+            calls_.Post([this, row = rows[k], check, stamp] {
+                table_->SetCheck(row, check, stamp);
+                model_->RowChanged(row);
                 ShowSummary();
             });
         };
         // Each row as soon as its module is done; the log in the inventory's order, as plant check's.
         velt::CheckPlant(
-            inventory_, options,
+            part, options,
             [&](const velt::InventoryModule& m, const velt::ModuleCheck& check) {
+                if (done) checks.push_back(check);
                 if (check.State == velt::CheckState::NotStarted) {
-                    show(static_cast<size_t>(&m - inventory_.Modules.data()), check);
+                    show(static_cast<size_t>(&m - part.Modules.data()), check);
                 } else if (!velt::Stopped(check)) {
                     if (auto error = velt::AppendCheckLog(dir, stamp, m, check); error && problem.empty())
                         problem = "check log: " + *error;
                 }
             },
             show);
-        calls_.Post([this, problem] {
-            if (!problem.empty()) {
-                notes_->setText(ShownText(problem));
-                notes_->setVisible(true);
-            }
+        const bool whole = std::none_of(checks.begin(), checks.end(),
+                                        [](const velt::ModuleCheck& c) { return velt::Stopped(c); });
+        calls_.Post([this, problem, done, whole, checks = std::move(checks), time] {
+            ShowNote(problem);
+            EndRun();
+            if (done && whole) done(checks, time);
+        });
+    });
+}
+
+void PlantWindow::BackUp(std::vector<size_t> rows) {
+    if (Running() || rows.empty()) return;
+    StartRun();
+    progress_->setRange(0, static_cast<int>(rows.size()));
+    ShowNote({});
+    velt::Inventory part = PartOf(rows);
+    worker_ = std::thread([this, rows = std::move(rows), part = std::move(part)] {
+        velt::PlantOptions options = Options();
+        options.Progress = [this](size_t finished, size_t /*total*/) {
+            calls_.Post([this, finished] { progress_->setValue(static_cast<int>(finished)); });
+        };
+        // One time for the run, so the rows show the stamp its log lines and history files carry.
+        const auto now = options.Clock();
+        options.Clock = [now] { return now; };
+        const std::string stamp = velt::UtcStamp(now);
+        auto show = [this, &rows, stamp](size_t k, const velt::ModuleBackup& backup) {
+            calls_.Post([this, row = rows[k], backup, stamp] {
+                table_->SetBackup(row, backup, stamp);
+                model_->RowChanged(row);
+            });
+        };
+        const velt::BackupRun run = velt::BackupPlant(
+            part, velt::BackupsDirOf(place_), false, options,
+            [&](const velt::InventoryModule& m, const velt::ModuleBackup& backup) {
+                if (backup.State == velt::BackupState::NotStarted)
+                    show(static_cast<size_t>(&m - part.Modules.data()), backup);
+            },
+            show);
+        std::string note = run.Refused.value_or("");
+        if (note.empty()) note = run.Summary.Text();
+        for (const auto& p : run.Problems) note += "\n" + p;
+        calls_.Post([this, note] {
+            ShowNote(note);
             EndRun();
         });
     });
@@ -195,24 +401,50 @@ void PlantWindow::Cancel() {
     cancel_->setEnabled(false);
 }
 
-void PlantWindow::EndRun() {
-    if (worker_.joinable()) worker_.join();
-    checkAll_->setEnabled(true);
-    cancel_->setEnabled(false);
-    progress_->setVisible(false);
-    ShowSummary();
-    Q_EMIT RunEnded();
+void PlantWindow::UpdateRowActions() {
+    const auto row = CurrentRow();
+    const bool selected = !view_->selectionModel()->selectedRows().isEmpty();
+    const bool idle = !Running();
+    checkSelected_->setEnabled(idle && selected);
+    backUpSelected_->setEnabled(idle && selected);
+    openApproved_->setEnabled(row && !table_->Row(*row).Module.File.empty());
+    showDifferences_->setEnabled(row && !table_->Row(*row).DifferenceRows.empty());
+    history_->setEnabled(row.has_value());
+    restore_->setEnabled(idle && row && !table_->Row(*row).Module.File.empty());
 }
 
-PlantWindow* OpenPlantWindow(const QString& path, const QString& templatesDir, QWidget* parent) {
+void PlantWindow::ShowRowMenu(const QPoint& at) {
+    if (!view_->indexAt(at).isValid()) return;
+    UpdateRowActions();
+    rowMenu_->popup(view_->viewport()->mapToGlobal(at));
+}
+
+void PlantWindow::OnActivated(const QModelIndex& index) {
+    const auto row = static_cast<size_t>(filter_->mapToSource(index).row());
+    if (!table_->Row(row).DifferenceRows.empty())
+        ShowDifferences(row);
+    else if (!table_->Row(row).Module.File.empty())
+        OpenApprovedFile(row);
+    else
+        ShowHistory(row);
+}
+
+void PlantWindow::closeEvent(QCloseEvent* event) {
+    place_.Width = width();
+    place_.Height = height();
+    const QByteArray columns = view_->horizontalHeader()->saveState();
+    place_.Columns.assign(columns.constData(), static_cast<size_t>(columns.size()));
+    Q_EMIT PlaceChanged(place_);
+    QWidget::closeEvent(event);
+}
+
+PlantWindow* OpenPlantWindow(const velt::InventoryPlace& place, const QString& templatesDir, QWidget* parent) {
     velt::Inventory inventory;
-    if (auto error = velt::LoadInventory(FromQt(path), velt::kDefaultModulePort, inventory)) {
+    if (auto error = velt::LoadInventory(place.Path, velt::kDefaultModulePort, inventory)) {
         QMessageBox::warning(parent, QStringLiteral("Open Inventory"), ShownText(*error));
         return nullptr;
     }
-    const QString backups = QDir(QFileInfo(path).absolutePath()).filePath(QStringLiteral("backups"));
-    auto* window =
-        new PlantWindow(std::move(inventory), path, QDir::toNativeSeparators(backups), templatesDir, parent);
+    auto* window = new PlantWindow(std::move(inventory), place, templatesDir, parent);
     window->show();
     return window;
 }

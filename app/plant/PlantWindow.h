@@ -1,72 +1,151 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
+#include <chrono>
+#include <optional>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "DialogViewTable.h"
 #include "online/UiThreadCalls.h"
 #include "plant/Inventory.h"
+#include "plant/InventoryPlaces.h"
 #include "plant/PlantTable.h"
 #include "platform/CancelSignal.h"
 
+class HelpWindow;
+class QAction;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTableView;
 class PlantFilterModel;
 class PlantTableModel;
+namespace velt {
+class Host;
+struct ModuleCheck;
+struct PlantOptions;
+struct RestoreVersion;
+}  // namespace velt
 
 // The Plant window: every module of an inventory in a row with its state, last check, backup and
 // change, as the check log and the backup log in the backup folder tell them when it opens (the
-// network is not touched); "Check All" checks the plant off the window's thread, each row taking its
-// result as it comes in, with a progress bar and Cancel.
+// network is not touched). Checks and backups of all or the selected rows run off the window's thread,
+// each row taking its result as it comes in, with a progress bar and Cancel. A row's menu opens its
+// approved file, its differences, its history and the restore.
 class PlantWindow : public QWidget {
     Q_OBJECT
 
   public:
-    // backupsDir: the folder of the plant's backups, where the logs are read and the check log is kept.
-    PlantWindow(velt::Inventory inventory, const QString& inventoryPath, QString backupsDir,
-                QString templatesDir, QWidget* parent = nullptr);
+    // place: the inventory's path and remembered settings (its backup folder, stale days, size, columns).
+    PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, QString templatesDir,
+                QWidget* parent = nullptr);
     ~PlantWindow() override;
     PlantWindow(const PlantWindow&) = delete;
     PlantWindow& operator=(const PlantWindow&) = delete;
 
-    void CheckAll();
+    // Runs over all rows, or over the rows selected in the table.
+    void CheckAll() { Check(AllRows()); }
+    void CheckSelected() { Check(SelectedRows()); }
+    void BackUpAll() { BackUp(AllRows()); }
+    void BackUpSelected() { BackUp(SelectedRows()); }
     void Cancel();
     [[nodiscard]] bool Running() const { return worker_.joinable(); }
+
+    // The row's commands (rows in the inventory's order).
+    void OpenApprovedFile(size_t row);
+    void ShowDifferences(size_t row);
+    void ShowHistory(size_t row);
+    // Restores the version to the row's module, after the guards and the user's yes.
+    void Restore(size_t row, const velt::RestoreVersion& version);
+    void RestoreApproved(size_t row);
+    void ExportReport();
+    void PrintReport();
+    void EditSettings();
+
     [[nodiscard]] const velt::PlantTable& Table() const { return *table_; }
+    [[nodiscard]] const velt::InventoryPlace& Place() const { return place_; }
+    [[nodiscard]] QString BackupsDir() const;
+    [[nodiscard]] QTableView& View() { return *view_; }
+    // Where its questions and file choosers go; the window's own unless set (tests).
+    void SetHost(velt::Host& host) { host_ = &host; }
 
   Q_SIGNALS:
-    // A check run ended (finished or stopped); the rows show what it found.
+    // A run (check, backup, restore) ended; the rows show what it found.
     void RunEnded();
+    // The window's settings changed (its folder, stale days) or it closes with its size and columns.
+    void PlaceChanged(const velt::InventoryPlace& place);
+    // A configuration to show in the configuration window: the file itself, or an untitled copy of it.
+    void OpenConfiguration(const QString& path, bool copy);
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
 
   private:
+    void BuildMenus(QLayout* layout);
     void ApplyFilter();
     void ShowSummary();
+    void ShowNote(const std::string& text);
+    void StartRun();
     void EndRun();
+    // done (when given) receives every module's check in order, on the window's thread, when the run
+    // was not stopped.
+    using ChecksDone =
+        std::function<void(const std::vector<velt::ModuleCheck>&, std::chrono::system_clock::time_point)>;
+    void Check(std::vector<size_t> rows, ChecksDone done = {});
+    void BackUp(std::vector<size_t> rows);
+    void UpdateRowActions();
+    void ShowRowMenu(const QPoint& at);
+    void OnActivated(const QModelIndex& index);
+    [[nodiscard]] std::vector<size_t> AllRows() const;
+    [[nodiscard]] std::vector<size_t> SelectedRows() const;
+    [[nodiscard]] std::optional<size_t> CurrentRow() const;
+    [[nodiscard]] velt::PlantOptions Options() const;
+    // The inventory of the given rows only, for a run over them.
+    [[nodiscard]] velt::Inventory PartOf(const std::vector<size_t>& rows) const;
+    void ReloadLogs();
 
     velt::Inventory inventory_;
-    QString backupsDir_;
+    velt::InventoryPlace place_;
     QString templatesDir_;
     std::unique_ptr<velt::PlantTable> table_;
+    DialogViewTable views_;
+    std::unique_ptr<velt::Host> ownHost_;
+    velt::Host* host_ = nullptr;
     PlantTableModel* model_ = nullptr;
     PlantFilterModel* filter_ = nullptr;
     QTableView* view_ = nullptr;
     QLabel* summary_ = nullptr;
     QLabel* notes_ = nullptr;
+    QLabel* folder_ = nullptr;
     QLineEdit* filterText_ = nullptr;
     QComboBox* filterTag_ = nullptr;
     QPushButton* checkAll_ = nullptr;
+    QPushButton* checkSelected_ = nullptr;
+    QPushButton* backUpAll_ = nullptr;
+    QPushButton* backUpSelected_ = nullptr;
     QPushButton* cancel_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QMenu* rowMenu_ = nullptr;
+    QAction* openApproved_ = nullptr;
+    QAction* showDifferences_ = nullptr;
+    QAction* history_ = nullptr;
+    QAction* restore_ = nullptr;
+    std::vector<QAction*> runActions_;  // greyed while a run goes on
+    QPointer<HelpWindow> help_;
     UiThreadCalls calls_;
     velt::CancelSignal cancelSignal_;
     std::thread worker_;
 };
 
-// Opens the Plant window of the inventory at path, its backup folder the "backups" folder beside it;
-// an inventory that does not read is told in a message box and nothing opens.
-PlantWindow* OpenPlantWindow(const QString& path, const QString& templatesDir, QWidget* parent = nullptr);
+// Reads the inventory at place.Path and opens its Plant window; an inventory that does not read is told
+// in a message box and nothing opens.
+PlantWindow* OpenPlantWindow(const velt::InventoryPlace& place, const QString& templatesDir,
+                             QWidget* parent = nullptr);

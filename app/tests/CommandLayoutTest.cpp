@@ -45,6 +45,8 @@ const std::vector<MenuData>& Menus() {
         {32901, "Export &Report...", "Write the I/O report of the configuration as a web page", "Export Report", "Ctrl+Shift+E"},
         {32902, "&Print Report...", "Print the I/O report of the configuration", "Print Report", "Ctrl+P"},
         Sep,
+        {-1, "P&lant", nullptr, nullptr, nullptr},
+        Sep,
         {57665, "E&xit", "Quit the application", "Exit", nullptr},
         {-1, "Recent File", nullptr, nullptr, nullptr}}},
     {"&Edit", {
@@ -203,12 +205,12 @@ TEST_F(CommandLayoutTest, RecentFilesFollowExitAtTheEndOfTheFileMenu) {
     OpenSmallPlant();
     QMenu* file = Frame().menuBar()->actions().front()->menu();
     const QList<QAction*> actions = file->actions();
-    ASSERT_EQ(13, actions.size());
-    EXPECT_EQ(QStringLiteral("E&xit"), actions[11]->text());
-    EXPECT_TRUE(actions[12]->text().startsWith(QStringLiteral("&1 ")));
-    EXPECT_TRUE(actions[12]->text().endsWith(QStringLiteral("small-plant.VeltAbRioAdpt")));
-    EXPECT_EQ(QStringLiteral("Open this document"), actions[12]->statusTip());
-    EXPECT_TRUE(actions[12]->isEnabled());
+    ASSERT_EQ(15, actions.size());
+    EXPECT_EQ(QStringLiteral("E&xit"), actions[13]->text());
+    EXPECT_TRUE(actions[14]->text().startsWith(QStringLiteral("&1 ")));
+    EXPECT_TRUE(actions[14]->text().endsWith(QStringLiteral("small-plant.VeltAbRioAdpt")));
+    EXPECT_EQ(QStringLiteral("Open this document"), actions[14]->statusTip());
+    EXPECT_TRUE(actions[14]->isEnabled());
 }
 
 TEST_F(CommandLayoutTest, ToolbarMatchesTheLayoutWithSixteenPixelButtons) {
@@ -273,7 +275,11 @@ TEST_F(CommandLayoutTest, EveryCommandIsReachable) {
     OpenSmallPlant();
     std::set<int> reachable;
     for (QAction* m : Frame().menuBar()->actions())
-        for (QAction* a : m->menu()->actions()) reachable.insert(a->data().toInt());
+        for (QAction* a : m->menu()->actions()) {
+            reachable.insert(a->data().toInt());
+            if (a->menu())
+                for (QAction* sub : a->menu()->actions()) reachable.insert(sub->data().toInt());
+        }
     for (QAction* a : Frame().ToolBar().actions()) reachable.insert(a->data().toInt());
     for (const CommandInfo& c : CommandTable())
         if (QAction* a = Frame().Actions().Action(c.Id); a && !a->shortcut().isEmpty())

@@ -21,7 +21,9 @@ class PlantWindowThreads : public test::PlantFixture {
   protected:
     PlantWindow* Open() {
         const QString templates = QString::fromStdString(std::string(VELT_SOURCE_DIR) + "/Templates");
-        window_ = OpenPlantWindow(QString::fromStdString(inventoryPath), templates);
+        InventoryPlace place;
+        place.Path = inventoryPath;
+        window_ = OpenPlantWindow(place, templates);
         return window_;
     }
     void TearDown() override { delete window_; }

@@ -53,6 +53,11 @@ ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, 
     return std::nullopt;
 }
 
+std::string RestoreQuestion(const RestorePlan& plan) {
+    return "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " + plan.Module.AddressText() +
+           "? Its configuration is replaced (" + DifferenceCount(plan.Differences.size()) + ").";
+}
+
 std::string RestoreResultText(const RestoreResult& result, const RestoreVersion& version) {
     switch (result.State) {
         case RestoreState::Restored:

@@ -32,6 +32,10 @@ struct RestorePlan {
     const std::vector<ConfigDifference>& Differences;  // A: what the module holds now, B: the version
 };
 
+// The question that names what is about to be written where: "Write the approved file to 'M' at A? Its
+// configuration is replaced (2 differences)."
+std::string RestoreQuestion(const RestorePlan& plan);
+
 enum class RestoreState {
     Restored,     // written, read back and found equal to the version
     AlreadyHeld,  // the module holds the version already: nothing written
