@@ -23,8 +23,9 @@ CompareWindow::CompareWindow(const std::vector<velt::ConfigDifference>& differen
     : QDialog(parent) {
     setObjectName(QStringLiteral("compareWindow"));
     setWindowTitle(title);
-    setWhatsThis(QStringLiteral("Where two configurations differ: each row names the item as the tree does "
-                                "and what each side holds there (\"-\" where one side has no such item)."));
+    setWhatsThis(
+        QStringLiteral("Where two configurations differ: each row names the item as the tree does "
+                       "and what each side holds there (\"-\" where one side has no such item)."));
     auto* layout = new QVBoxLayout(this);
     if (differences.empty()) {
         auto* none = new QLabel(QString::fromLatin1(velt::kNoDifferences), this);

@@ -25,7 +25,8 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
         "before it. Select two to compare them; one to open a copy of it or to restore it."));
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(
-        QStringLiteral("Versions of %1 at %2:").arg(ShownText(module.Name), ToQt(module.AddressText())), this);
+        QStringLiteral("Versions of %1 at %2:").arg(ShownText(module.Name), ToQt(module.AddressText())),
+        this);
     layout->addWidget(caption);
     list_ = new QTreeWidget(this);
     list_->setObjectName(QStringLiteral("versions"));
@@ -34,12 +35,13 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
     list_->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Kept"),
                             QStringLiteral("Differences from the one before")});
     for (const velt::HistoryEntry& e : entries_) {
-        const QString differences = !e.Problem.empty()    ? QStringLiteral("does not read")
+        const QString differences = !e.Problem.empty()   ? QStringLiteral("does not read")
                                     : e.Differences >= 0 ? QString::number(e.Differences)
                                                          : QString();
         auto* item = new QTreeWidgetItem(
-            list_, {ShownText(e.Label),
-                    e.Time.empty() ? QStringLiteral("unknown") : ToQt(velt::UtcTextOfStamp(e.Time)), differences});
+            list_,
+            {ShownText(e.Label),
+             e.Time.empty() ? QStringLiteral("unknown") : ToQt(velt::UtcTextOfStamp(e.Time)), differences});
         if (!e.Problem.empty()) item->setToolTip(2, ShownText(e.Problem));
     }
     if (entries_.empty()) new QTreeWidgetItem(list_, {QStringLiteral("No backup of this module yet")});
@@ -51,7 +53,8 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     compare_ = buttons->addButton(QStringLiteral("&Compare"), QDialogButtonBox::ActionRole);
     compare_->setObjectName(QStringLiteral("compare"));
-    compare_->setWhatsThis(QStringLiteral("Lists the differences of the two selected versions, older first."));
+    compare_->setWhatsThis(
+        QStringLiteral("Lists the differences of the two selected versions, older first."));
     open_ = buttons->addButton(QStringLiteral("&Open Copy"), QDialogButtonBox::ActionRole);
     open_->setObjectName(QStringLiteral("openCopy"));
     open_->setWhatsThis(QStringLiteral(

@@ -19,9 +19,9 @@
 #include <utility>
 
 #include "QtHost.h"
+#include "QtText.h"
 #include "help/HelpTopics.h"
 #include "help/HelpWindow.h"
-#include "QtText.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
 #include "plant/PlantHooks.h"
@@ -88,8 +88,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     checkAll_ = Button(this, "checkAll", "&Check All",
                        "Reads every module and compares it with its approved file, as plant check does; the "
                        "rows fill in as the modules are done, and the window stays usable.");
-    checkSelected_ = Button(this, "checkSelected", "Check &Selected",
-                            "Checks the modules of the selected rows only.");
+    checkSelected_ =
+        Button(this, "checkSelected", "Check &Selected", "Checks the modules of the selected rows only.");
     backUpAll_ = Button(this, "backUpAll", "&Back Up All",
                         "Reads every module into the backup folder, as plant backup does: a module's file is "
                         "written only when its configuration changed, the version it replaces kept in its "
@@ -438,7 +438,8 @@ void PlantWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
 }
 
-PlantWindow* OpenPlantWindow(const velt::InventoryPlace& place, const QString& templatesDir, QWidget* parent) {
+PlantWindow* OpenPlantWindow(const velt::InventoryPlace& place, const QString& templatesDir,
+                             QWidget* parent) {
     velt::Inventory inventory;
     if (auto error = velt::LoadInventory(place.Path, velt::kDefaultModulePort, inventory)) {
         QMessageBox::warning(parent, QStringLiteral("Open Inventory"), ShownText(*error));

@@ -3,9 +3,9 @@
 #include <QPointer>
 #include <QWidget>
 #include <chrono>
-#include <optional>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>

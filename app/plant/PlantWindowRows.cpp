@@ -35,8 +35,8 @@ constexpr const char* kRestoreCaption = "Restore";
 constexpr size_t kShownDifferences = 20;
 
 std::string RestoreQuestionText(const velt::RestorePlan& plan) {
-    std::string text = velt::RestoreQuestion(plan) + "\n\nWhat the module holds now, against " +
-                       plan.Version.Label + ":\n";
+    std::string text =
+        velt::RestoreQuestion(plan) + "\n\nWhat the module holds now, against " + plan.Version.Label + ":\n";
     for (size_t i = 0; i < plan.Differences.size() && i < kShownDifferences; ++i)
         text += "  " + plan.Differences[i].Text() + "\n";
     if (plan.Differences.size() > kShownDifferences)
@@ -53,9 +53,9 @@ void PlantWindow::OpenApprovedFile(size_t row) {
 
 void PlantWindow::ShowDifferences(size_t row) {
     const velt::PlantRow& r = table_->Row(row);
-    auto* window = new CompareWindow(r.DifferenceRows,
-                                     QStringLiteral("Differences - %1").arg(ShownText(r.Module.Name)),
-                                     QStringLiteral("Approved file"), QStringLiteral("Module"), this);
+    auto* window =
+        new CompareWindow(r.DifferenceRows, QStringLiteral("Differences - %1").arg(ShownText(r.Module.Name)),
+                          QStringLiteral("Approved file"), QStringLiteral("Module"), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
@@ -64,15 +64,15 @@ void PlantWindow::ShowHistory(size_t row) {
     const velt::PlantRow& r = table_->Row(row);
     std::vector<velt::HistoryEntry> entries;
     const velt::PlantOptions options = Options();
-    if (auto error = velt::ListModuleHistory(velt::BackupsDirOf(place_), r.Module, r.LastChange, options, entries)) {
+    if (auto error =
+            velt::ListModuleHistory(velt::BackupsDirOf(place_), r.Module, r.LastChange, options, entries)) {
         host_->Ask(*error, "History", velt::MsgButtons::Ok, velt::MsgIcon::Warning);
         return;
     }
     auto* dialog = new HistoryDialog(r.Module, std::move(entries), Options(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &HistoryDialog::OpenCopy, this, [this](const QString& path) {
-        Q_EMIT OpenConfiguration(path, true);
-    });
+    connect(dialog, &HistoryDialog::OpenCopy, this,
+            [this](const QString& path) { Q_EMIT OpenConfiguration(path, true); });
     connect(dialog, &HistoryDialog::RestoreVersion, this, [this, row](const velt::HistoryEntry& entry) {
         velt::RestoreVersion version;
         if (entry.Stamp.empty()) {
@@ -142,11 +142,13 @@ void PlantWindow::ExportReport() {
         std::map<std::string, velt::ModuleLogSummary> backups;
         std::vector<std::string> notes;
         const std::string dir = velt::BackupsDirOf(place_);
-        if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes)) notes.push_back(*error);
-        const std::string html = velt::PlantReportHtml(
-            {inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)});
+        if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes))
+            notes.push_back(*error);
+        const std::string html =
+            velt::PlantReportHtml({inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)});
         if (auto error = velt::WriteFileAtomically(path, html)) {
-            host_->Ask(path + ": " + *error, "Export Plant Report", velt::MsgButtons::Ok, velt::MsgIcon::Error);
+            host_->Ask(path + ": " + *error, "Export Plant Report", velt::MsgButtons::Ok,
+                       velt::MsgIcon::Error);
             return;
         }
         ShowNote("Plant report written to " + path);
@@ -155,16 +157,18 @@ void PlantWindow::ExportReport() {
 
 void PlantWindow::PrintReport() {
     if (Running()) return;
-    Check(AllRows(), [this](const std::vector<velt::ModuleCheck>& checks, std::chrono::system_clock::time_point time) {
-        std::map<std::string, velt::ModuleLogSummary> backups;
-        std::vector<std::string> notes;
-        if (auto error = velt::ReadLogSummary(velt::BackupsDirOf(place_), velt::kBackupLogName, backups, &notes))
-            notes.push_back(*error);
-        QTextDocument report;
-        report.setHtml(ToQt(velt::PlantReportHtml(
-            {inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)})));
-        PreviewAndPrint(report, QStringLiteral("Print Plant Report"), this);
-    });
+    Check(AllRows(),
+          [this](const std::vector<velt::ModuleCheck>& checks, std::chrono::system_clock::time_point time) {
+              std::map<std::string, velt::ModuleLogSummary> backups;
+              std::vector<std::string> notes;
+              if (auto error =
+                      velt::ReadLogSummary(velt::BackupsDirOf(place_), velt::kBackupLogName, backups, &notes))
+                  notes.push_back(*error);
+              QTextDocument report;
+              report.setHtml(ToQt(velt::PlantReportHtml(
+                  {inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)})));
+              PreviewAndPrint(report, QStringLiteral("Print Plant Report"), this);
+          });
 }
 
 void PlantWindow::EditSettings() {
@@ -195,8 +199,9 @@ void PlantWindow::EditSettings() {
     days->setRange(1, 3650);
     days->setSuffix(QStringLiteral(" days"));
     days->setValue(table_->StaleDays());
-    days->setWhatsThis(QStringLiteral("A module whose last backup is this old, or that has none, shows its "
-                                      "last backup in red with its age."));
+    days->setWhatsThis(
+        QStringLiteral("A module whose last backup is this old, or that has none, shows its "
+                       "last backup in red with its age."));
     form->addRow(QStringLiteral("Backup is &stale after:"), days);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -224,7 +229,8 @@ void PlantWindow::ReloadLogs() {
     std::map<std::string, velt::ModuleLogSummary> checks;
     std::map<std::string, velt::ModuleLogSummary> backups;
     if (auto error = velt::ReadLogSummary(dir, velt::kCheckLogName, checks, &notes)) notes.push_back(*error);
-    if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes)) notes.push_back(*error);
+    if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes))
+        notes.push_back(*error);
     model_->ResetRows([&] {
         *table_ = velt::PlantTable(inventory_, checks, backups, velt::SystemNow(), place_.StaleDays);
     });

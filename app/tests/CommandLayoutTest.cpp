@@ -196,6 +196,17 @@ TEST_F(CommandLayoutTest, MenuBarMatchesTheLayout) {
     for (QAction* menuAction : menus)
         for (QAction* a : menuAction->menu()->actions())
             EXPECT_EQ(!greyed.contains(a->text()), a->isEnabled()) << a->text().toStdString();
+    // File > Plant: the inventories' commands, then the recent inventories (none yet: the placeholder).
+    QMenu* plant = menus.front()->menu()->actions()[11]->menu();
+    ASSERT_NE(nullptr, plant);
+    ExpectEntries(plant->actions(),
+                  {{32910, "Open &Inventory...", "Open a plant's inventory in the Plant window",
+                    "Open Inventory", nullptr},
+                   {32911, "&New Inventory...", "Start a new plant inventory", "New Inventory", nullptr},
+                   Sep,
+                   {-1, "Recent Inventory", nullptr, nullptr, nullptr}},
+                  "File > Plant");
+    EXPECT_FALSE(plant->actions()[3]->isEnabled());
     EXPECT_EQ((QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                    QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}),
               Frame().Actions().Action(57644)->shortcuts());

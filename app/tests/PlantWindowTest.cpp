@@ -5,11 +5,16 @@
 #include <QTableView>
 #include <QTest>
 
+#include <QTreeWidget>
+
 #include "AppFixture.h"
+#include "CompareWindow.h"
 #include "module/ModuleCommands.h"
+#include "plant/HistoryDialog.h"
 #include "plant/PlantFixture.h"
 #include "plant/PlantHooks.h"
 #include "plant/PlantWindow.h"
+#include "support/ScriptedHost.h"
 #include "support/StandInProgram.h"
 
 namespace velt::apptest {
@@ -93,6 +98,109 @@ TEST_F(PlantWindowThreads, CancelStopsTheRun) {
     QCoreApplication::processEvents();
     EXPECT_EQ((Lines{"same", "stopped", "same"}), Shown(4));
     EXPECT_EQ("3 modules: 2 same, 1 not checked yet", Summary());
+}
+
+// A new user's round: back up, check, see the differences, restore the approved file to the changed
+// module (the question names it, its address and the difference), see it turn "same", back it up again
+// and compare its versions in the history.
+TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("SAME", *approved);
+    AddModule("CHANGED", *changed);
+    Start();
+    ASSERT_NE(nullptr, Open());
+    test::ScriptedHost host;
+    window_->SetHost(host);
+    std::vector<std::pair<std::string, bool>> opened;
+    QObject::connect(window_, &PlantWindow::OpenConfiguration,
+                     [&](const QString& path, bool copy) { opened.emplace_back(FromQt(path), copy); });
+    const int state = 4;
+    const int lastBackup = 6;
+    EXPECT_EQ(Lines(2, "none"), Shown(lastBackup));
+
+    window_->BackUpAll();
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    for (const std::string& cell : Shown(lastBackup)) EXPECT_TRUE(cell.ends_with(" UTC")) << cell;
+    EXPECT_EQ(Lines(2, "not checked"), Shown(state)) << "a backup is no check";
+    EXPECT_TRUE(std::filesystem::exists(dir.File("backups/CHANGED.VeltAbRioAdpt")));
+
+    window_->CheckAll();
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    EXPECT_EQ((Lines{"same", "differs"}), Shown(state));
+    window_->ShowDifferences(1);
+    auto* differences = window_->findChild<CompareWindow*>();
+    ASSERT_NE(nullptr, differences);
+    EXPECT_EQ(QStringLiteral("1 difference"),
+              differences->findChild<QLabel*>(QStringLiteral("count"))->text());
+    delete differences;
+    window_->OpenApprovedFile(0);
+    ASSERT_EQ(1u, opened.size());
+    EXPECT_EQ(dir.File(test::kApprovedFile), opened[0].first);
+    EXPECT_FALSE(opened[0].second);
+
+    host.Expect("Restore", MsgAnswer::Yes);
+    host.Expect("Restore", MsgAnswer::Ok);
+    window_->RestoreApproved(1);
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.Done());
+    EXPECT_EQ(0u, host.asked[0].Text.find("Write the approved file to 'CHANGED' at " +
+                                          Load().Modules[1].AddressText() +
+                                          "? Its configuration is replaced (1 difference).\n\n"))
+        << host.asked[0].Text;
+    EXPECT_NE(std::string::npos, host.asked[0].Text.find("  Baud: "));
+    EXPECT_EQ(0u, host.asked[1].Text.find("CHANGED: restored the approved file")) << host.asked[1].Text;
+    const auto first = Commands(0);
+    EXPECT_EQ(first.end(), std::find(first.begin(), first.end(), "WriteRioCfg"))
+        << "the other module is never written";
+
+    window_->View().selectRow(1);
+    window_->CheckSelected();
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    EXPECT_EQ((Lines{"same", "same"}), Shown(state));
+    window_->BackUpSelected();
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+
+    // The current backup (the approved file now), what the restore kept, what the backup replaced.
+    window_->ShowHistory(1);
+    auto* history = window_->findChild<HistoryDialog*>();
+    ASSERT_NE(nullptr, history);
+    QTreeWidget& list = history->List();
+    ASSERT_EQ(3, list.topLevelItemCount());
+    EXPECT_EQ(QStringLiteral("current backup"), list.topLevelItem(0)->text(0));
+    EXPECT_EQ(QStringLiteral("1"), list.topLevelItem(0)->text(2));
+    EXPECT_EQ(QStringLiteral("0"), list.topLevelItem(1)->text(2));
+    list.topLevelItem(0)->setSelected(true);
+    list.topLevelItem(1)->setSelected(true);
+    history->CompareSelected();
+    auto* versions = history->findChild<CompareWindow*>();
+    ASSERT_NE(nullptr, versions);
+    EXPECT_EQ(QStringLiteral("1 difference"), versions->findChild<QLabel*>(QStringLiteral("count"))->text());
+    list.topLevelItem(0)->setSelected(false);
+    history->findChild<QPushButton*>(QStringLiteral("openCopy"))->click();
+    ASSERT_EQ(2u, opened.size());
+    EXPECT_TRUE(opened[1].second) << "a version opens as a copy";
+    EXPECT_NE(std::string::npos, opened[1].first.find("history"));
+}
+
+// Check Selected reads the selected module only; the others keep their rows.
+TEST_F(PlantWindowThreads, CheckSelectedReadsTheSelectedRowsOnly) {
+    AddModule("FIRST", *approved);
+    AddModule("SECOND", *approved);
+    Start();
+    ASSERT_NE(nullptr, Open());
+    window_->View().selectRow(1);
+    QTest::mouseClick(window_->findChild<QPushButton*>(QStringLiteral("checkSelected")), Qt::LeftButton);
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    EXPECT_EQ((Lines{"not checked", "same"}), Shown(4));
+    EXPECT_TRUE(Commands(0).empty());
+    EXPECT_EQ("2 modules: 1 same, 1 not checked yet", Summary());
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ bool InventoryPlaces::Remember(const InventoryPlace& place) {
 void InventoryPlaces::Assign(const std::vector<InventoryPlace>& stored) {
     entries_.clear();
     for (InventoryPlace place : stored) {
-        if (place.Path.empty() || std::any_of(entries_.begin(), entries_.end(), SamePath(place.Path))) continue;
+        if (place.Path.empty() || std::any_of(entries_.begin(), entries_.end(), SamePath(place.Path)))
+            continue;
         if (entries_.size() == kMaxEntries) break;
         if (place.StaleDays < 1 || place.StaleDays > kMostStaleDays) place.StaleDays = kDefaultStaleDays;
         place.Width = std::max(place.Width, 0);

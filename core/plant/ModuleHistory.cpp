@@ -21,8 +21,9 @@ bool IsHistoryStamp(std::string_view stamp) {
            });
 }
 
-ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module, const std::string& lastChange,
-                            const PlantOptions& options, std::vector<HistoryEntry>& out) {
+ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module,
+                            const std::string& lastChange, const PlantOptions& options,
+                            std::vector<HistoryEntry>& out) {
     out.clear();
     std::error_code ec;
     const std::string current = PathInFolder(dir, ModuleFileName(module.Name));
@@ -45,7 +46,8 @@ ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& modul
     // Stamps sort as the times they stand for, STAMP before STAMP_002.
     std::sort(stamps.rbegin(), stamps.rend());
     for (const std::string& stamp : stamps)
-        out.push_back({stamp, "version " + stamp, stamp, PathInFolder(folder, ModuleFileName(stamp)), -1, ""});
+        out.push_back(
+            {stamp, "version " + stamp, stamp, PathInFolder(folder, ModuleFileName(stamp)), -1, ""});
 
     // Each against the one before it in time: two readers, each holding one of a neighbouring pair.
     ModuleReader even(options);
@@ -60,7 +62,8 @@ ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& modul
             continue;
         }
         if (olderRead)
-            out[k].Differences = static_cast<int>(DiffConfigs(readers[(k + 1) % 2]->File(), reader.File()).size());
+            out[k].Differences =
+                static_cast<int>(DiffConfigs(readers[(k + 1) % 2]->File(), reader.File()).size());
         olderRead = true;
     }
     return std::nullopt;

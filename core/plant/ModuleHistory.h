@@ -30,8 +30,9 @@ struct HistoryEntry {
 // lastChange: the backup log's last change of the module, the current backup's time. Files of other
 // names in the history folder are passed over. A folder that cannot be listed is an error; a module
 // without backups has no entries.
-ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module, const std::string& lastChange,
-                            const PlantOptions& options, std::vector<HistoryEntry>& out);
+ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module,
+                            const std::string& lastChange, const PlantOptions& options,
+                            std::vector<HistoryEntry>& out);
 
 // The differences between two configuration files, A and B; the first one that does not read is an
 // error ("PATH: MESSAGE").

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTreeWidgetItemIterator>
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "CMyVeltAbRioCfgAdptApp.h"
 #include "QtText.h"
 #include "SystemStore.h"
+#include "plant/PlantWindow.h"
+#include "plant/PlantWindows.h"
 #include "settings/StartupSettings.h"
 
 namespace velt::apptest {
@@ -185,6 +188,53 @@ TEST_F(UserSettingsStore, FirstStartAFileFromTheCommandLineAndExit) {
     EXPECT_EQ(programDir + sep + QStringLiteral("VeltAbRioAdptAlias.csv"),
               store->value(QStringLiteral("Settings/ExportFile")).toString());
     EXPECT_EQ(file, store->value(QStringLiteral("Recent File List/File1")).toString());
+}
+
+// The Plant window's inventories in a group of their own, each with its size and stale days; the next
+// start lists the inventory in the Plant menu and opens its window as it was left. The program's other
+// groups are as before.
+TEST_F(UserSettingsStore, EachInventoryKeepsItsWindowInAGroupOfItsOwn) {
+    const QString programDir = QDir::toNativeSeparators(QStringLiteral(VELT_SOURCE_DIR));
+    QTemporaryDir dir;
+    const QString inventory =
+        QDir::toNativeSeparators(dir.filePath(QStringLiteral("Anlage J\u00FCrgen.csv")));
+    {
+        QFile file(inventory);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("name,address,file,tags\r\nPRESS-1,10.0.0.1,,\r\n");
+    }
+    {
+        auto app = std::make_unique<CMyVeltAbRioCfgAdptApp>(programDir, std::make_unique<AppSettings>());
+        ASSERT_TRUE(app->InitInstance(false));
+        PlantWindow* window = app->Plant().Open(inventory);
+        ASSERT_NE(nullptr, window);
+        EXPECT_EQ(window, app->Plant().Open(inventory)) << "one window per inventory";
+        window->resize(900, 500);
+        window->close();
+        app->MainFrame()->close();
+        app->ExitInstance();
+    }
+    const auto store = OpenSystemStore();
+    QStringList groups = store->childGroups();
+    groups.sort();
+    EXPECT_EQ(QStringList({QStringLiteral("Plant Inventories"), QStringLiteral("Settings")}), groups);
+    EXPECT_EQ(inventory, store->value(QStringLiteral("Plant Inventories/1/Path")).toString());
+    EXPECT_EQ(900, store->value(QStringLiteral("Plant Inventories/1/Width")).toInt());
+    EXPECT_EQ(7, store->value(QStringLiteral("Plant Inventories/1/StaleDays")).toInt());
+    ExpectSettingsTyped(*store);
+
+    auto app = std::make_unique<CMyVeltAbRioCfgAdptApp>(programDir, std::make_unique<AppSettings>());
+    ASSERT_TRUE(app->InitInstance(false));
+    const QList<QAction*> entries = app->MainFrame()->PlantMenu()->actions();
+    ASSERT_EQ(4, entries.size());
+    EXPECT_EQ(QStringLiteral("&1 ") + inventory, entries[3]->text());
+    app->OpenCommandLine({QStringLiteral("VeltAbRioCfgAdpt"), QStringLiteral("--plant")});
+    PlantWindow* window = app->Plant().WindowOf(inventory);
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ(QSize(900, 500), window->size());
+    window->close();
+    app->MainFrame()->close();
+    app->ExitInstance();
 }
 
 }  // namespace
