@@ -1,5 +1,6 @@
 #include "online/UiThreadCalls.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 
 UiThreadCalls::UiThreadCalls(QObject* parent) : QObject(parent) {
@@ -32,8 +33,13 @@ void UiThreadCalls::Post(std::function<void()> call) {
 
 void UiThreadCalls::RunWaitingCalls() {
     // One call at a time: a call that opens a modal window runs the event loop, which may come here
-    // again for the calls queued meanwhile.
+    // again for the calls queued meanwhile. After a few milliseconds the rest wait for the signals
+    // queued with them (one a call, so never fewer than the calls waiting), and the event loop runs
+    // in between: a worker that posts hundreds of calls does not freeze the window.
+    QElapsedTimer slice;
+    slice.start();
     for (;;) {
+        if (slice.elapsed() >= kSliceMs) return;
         Pending next;
         {
             std::lock_guard lock(mutex_);

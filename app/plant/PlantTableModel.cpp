@@ -77,7 +77,7 @@ PlantColumn PlantTableModel::ColumnOf(int section) {
 }
 
 QVariant PlantTableModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid()) return {};
+    if (!index.isValid() || index.column() >= columnCount({})) return {};
     const auto row = static_cast<size_t>(index.row());
     const PlantColumn column = ColumnOf(index.column());
     const velt::PlantRow& r = table_.Row(row);
@@ -99,7 +99,9 @@ QVariant PlantTableModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant PlantTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    // The header asks for sections beyond the columns too (section -1 while it sizes itself).
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= columnCount({}))
+        return {};
     return HeaderOf(ColumnOf(section));
 }
 
