@@ -106,6 +106,7 @@ bool CsvReader::ReadRecord(CsvRecord& record, ErrorText& error) {
             field = std::string(Trimmed(raw));
         }
         record.Fields.push_back(std::move(field));
+        record.EndLine = line_;
         if (p >= text_.size()) {
             pos_ = p;
             return true;

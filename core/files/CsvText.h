@@ -12,6 +12,7 @@ namespace velt {
 struct CsvRecord {
     std::vector<std::string> Fields;
     int Line = 0;
+    int EndLine = 0;  // the line it ends on (a quoted field may hold line breaks)
 };
 
 // A line passed over as a comment: its number and its text, line end aside.

@@ -89,7 +89,7 @@ class InventoryParser {
     InventoryParser(const std::string& name, const std::string& folder, uint16_t defaultPort)
         : name_(name), folder_(folder), defaultPort_(defaultPort) {}
 
-    ErrorText Parse(std::string_view text, Inventory& out) {
+    ErrorText Parse(std::string_view text, Inventory& out, bool allowEmpty) {
         out.Name = name_;
         out.Modules.clear();
         if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
@@ -115,7 +115,7 @@ class InventoryParser {
         }
         if (auto bad = CheckComments(comments)) return bad;
         if (error) return AtLine(record.Line, *error);
-        if (out.Modules.empty()) return name_ + ": the inventory lists no modules";
+        if (out.Modules.empty() && !allowEmpty) return name_ + ": the inventory lists no modules";
         return std::nullopt;
     }
 
@@ -228,14 +228,14 @@ std::string InventoryModule::AddressText() const {
 }
 
 ErrorText ParseInventory(std::string_view text, const std::string& name, const std::string& folder,
-                         uint16_t defaultPort, Inventory& out) {
-    return InventoryParser(name, folder, defaultPort).Parse(text, out);
+                         uint16_t defaultPort, Inventory& out, bool allowEmpty) {
+    return InventoryParser(name, folder, defaultPort).Parse(text, out, allowEmpty);
 }
 
-ErrorText LoadInventory(const std::string& path, uint16_t defaultPort, Inventory& out) {
+ErrorText LoadInventory(const std::string& path, uint16_t defaultPort, Inventory& out, bool allowEmpty) {
     std::string text;
     if (auto error = ReadWholeFile(path, text)) return "inventory: " + *error;
-    return ParseInventory(text, path, FolderPartOf(path), defaultPort, out);
+    return ParseInventory(text, path, FolderPartOf(path), defaultPort, out, allowEmpty);
 }
 
 }  // namespace velt

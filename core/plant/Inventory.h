@@ -40,10 +40,12 @@ struct Inventory {
 // write it, UTF-8, with or without a byte-order mark). name is how messages call it ("plant.csv
 // line 7: address "10.1.2" is not an IPv4 address"), folder is where relative file paths start, and
 // defaultPort the port of an address given without one. The first error is returned.
+// An inventory without modules is refused unless allowEmpty (one being written in the editor).
 ErrorText ParseInventory(std::string_view text, const std::string& name, const std::string& folder,
-                         uint16_t defaultPort, Inventory& out);
+                         uint16_t defaultPort, Inventory& out, bool allowEmpty = false);
 
 // Reads the inventory file at path; messages call it by path.
-ErrorText LoadInventory(const std::string& path, uint16_t defaultPort, Inventory& out);
+ErrorText LoadInventory(const std::string& path, uint16_t defaultPort, Inventory& out,
+                        bool allowEmpty = false);
 
 }  // namespace velt

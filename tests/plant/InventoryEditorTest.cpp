@@ -1,0 +1,120 @@
+#include "plant/InventoryEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/PathNames.h"
+#include "support/TempDir.h"
+
+namespace velt {
+namespace {
+
+using test::ReadWholeFile;
+
+void Write(const std::string& path, const std::string& text) {
+    std::ofstream(FsPath(path), std::ios::binary) << text;
+}
+
+// Comments, a quoted name with a comma, a record over two lines, a blank line and a last line without
+// its end: what the editor did not touch is written back byte for byte.
+constexpr const char* kInventory =
+    "name,address,file,tags\r\n"
+    "# line 3, north hall\r\n"
+    "LINE3-RIO,10.0.0.3,line3.VeltAbRioAdpt,north\r\n"
+    "\"Press, big\",10.0.0.4,,\"north\r\nline4\"\r\n"
+    "\r\n"
+    "SPARE,10.0.0.5,,\r\n"
+    "# end of the north hall";
+
+TEST(InventoryEditor, UntouchedLinesAndCommentsAreKeptInTheirOrder) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    Write(path, kInventory);
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path));
+    ASSERT_EQ(3u, editor.Size());
+    EXPECT_EQ((InventoryRow{"Press, big", "10.0.0.4", "", "north\r\nline4"}), editor.Row(1));
+    EXPECT_EQ(kInventory, editor.Text());
+    EXPECT_FALSE(editor.Modified());
+
+    editor.Set(0, {"LINE3-RIO", "10.0.0.33", "line3.VeltAbRioAdpt", "north"});
+    editor.Remove(2);
+    EXPECT_EQ(2u, editor.Add({"#7 Oven", "10.0.0.7:5000", "ovens/oven7.VeltAbRioAdpt", "south ovens"}));
+    const std::string expected =
+        "name,address,file,tags\r\n"
+        "# line 3, north hall\r\n"
+        "LINE3-RIO,10.0.0.33,line3.VeltAbRioAdpt,north\r\n"
+        "\"Press, big\",10.0.0.4,,\"north\r\nline4\"\r\n"
+        "\r\n"
+        "# end of the north hall\r\n"
+        "\"#7 Oven\",10.0.0.7:5000,ovens/oven7.VeltAbRioAdpt,south ovens\r\n";
+    EXPECT_EQ(expected, editor.Text());
+    EXPECT_TRUE(editor.Modified());
+    EXPECT_FALSE(editor.ChangedOnDisk());
+    ASSERT_FALSE(editor.Save());
+    EXPECT_EQ(expected, ReadWholeFile(path));
+
+    // The file as saved loads, the new module with its name, port and tags.
+    Inventory inventory;
+    ASSERT_FALSE(LoadInventory(path, kDefaultModulePort, inventory));
+    ASSERT_EQ(3u, inventory.Modules.size());
+    EXPECT_EQ("#7 Oven", inventory.Modules[2].Name);
+    EXPECT_EQ("10.0.0.7:5000", inventory.Modules[2].AddressText());
+    EXPECT_EQ((std::vector<std::string>{"south", "ovens"}), inventory.Modules[2].Tags);
+
+    // Another program writes the file: the editor can tell.
+    Write(path, expected + "NEW,10.0.0.9,,\r\n");
+    EXPECT_TRUE(editor.ChangedOnDisk());
+}
+
+TEST(InventoryEditor, TheInventorysRulesWithTheirTextsAndRows) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    Write(path, kInventory);
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path));
+    const struct {
+        size_t Row;
+        InventoryRow Edit;
+        std::string Error;
+    } cases[] = {
+        {0, {"LINE3-RIO", "10.1.2", "", ""}, "plant.csv line 3: address \"10.1.2\" is not an IPv4 address"},
+        {2,
+         {"line3-rio", "10.0.0.9", "", ""},
+         "plant.csv line 7: name \"line3-rio\" is already on line 3 (as \"LINE3-RIO\"; Windows file names "
+         "ignore case)"},
+        {2, {"SPARE", "10.0.0.3", "", ""}, "plant.csv line 7: address \"10.0.0.3\" is already on line 3"},
+        {2, {"CON", "10.0.0.9", "", ""}, "plant.csv line 7: name \"CON\" cannot be a file name"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Error);
+        InventoryEditor edit = editor;
+        edit.Set(c.Row, c.Edit);
+        std::optional<size_t> row;
+        const ErrorText error = edit.Check(&row);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(0u, error->find(c.Error)) << *error;
+        EXPECT_EQ(c.Row, row);
+        EXPECT_TRUE(edit.Save());
+        EXPECT_EQ(kInventory, ReadWholeFile(path)) << "a refused save writes nothing";
+    }
+    EXPECT_FALSE(editor.Check());
+}
+
+TEST(InventoryEditor, TheApprovedFileIsKeptRelativeToTheInventory) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    Write(path, "name,address,file,tags\r\n");
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path)) << "an empty inventory is one to fill";
+    EXPECT_EQ(0u, editor.Size());
+    EXPECT_EQ("ovens/oven7.VeltAbRioAdpt",
+              editor.FileEntry(PathInFolder(PathInFolder(dir.Path(), "ovens"), "oven7.VeltAbRioAdpt")));
+    EXPECT_EQ("line3.VeltAbRioAdpt", editor.FileEntry(dir.File("line3.VeltAbRioAdpt")));
+    const std::string outside = PathInFolder(FolderPartOf(dir.Path()), "elsewhere.VeltAbRioAdpt");
+    EXPECT_EQ(outside, editor.FileEntry(outside));
+}
+
+}  // namespace
+}  // namespace velt
