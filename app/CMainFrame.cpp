@@ -24,6 +24,7 @@
 #include "export/IoReport.h"
 #include "help/HelpController.h"
 #include "icons/TreeIcons.h"
+#include "model/FieldText.h"
 #include "online/OnlineRunner.h"
 #include "plant/PlantWindows.h"
 
@@ -90,13 +91,15 @@ void CMainFrame::AttachDocument(DocumentState& doc) {
 }
 
 bool CMainFrame::RunCommand(int id) {
-    if (id == Cmd::PlantOpenInventory || id == Cmd::PlantNewInventory ||
+    if (id == Cmd::PlantOpenInventory || id == Cmd::PlantNewInventory || id == Cmd::PlantAddModule ||
         (id >= Cmd::PlantRecentFirst && id <= Cmd::PlantRecentLast)) {
-        if (!plant_) return false;
+        if (!plant_ || !doc_) return false;
         if (id == Cmd::PlantOpenInventory)
             plant_->ChooseAndOpen();
         else if (id == Cmd::PlantNewInventory)
             plant_->CreateAndOpen();
+        else if (id == Cmd::PlantAddModule)
+            plant_->AddModule(doc_->PathName(), FieldText(model_->Cfg.VeltName), settings_.VeltIp);
         else
             plant_->OpenRecent(static_cast<size_t>(id - Cmd::PlantRecentFirst));
         return true;
@@ -169,6 +172,7 @@ void CMainFrame::BuildMenus() {
                 plantMenu_->setObjectName(QStringLiteral("menuPlant"));
                 plantMenu_->addAction(actions_->Action(Cmd::PlantOpenInventory));
                 plantMenu_->addAction(actions_->Action(Cmd::PlantNewInventory));
+                plantMenu_->addAction(actions_->Action(Cmd::PlantAddModule));
                 plantMenu_->addSeparator();
                 RefreshRecentInventories();
             } else {

@@ -39,6 +39,10 @@ const std::vector<CommandInfo>& CommandTable() {
      nullptr, -1},
     {PlantNewInventory, "&New Inventory...", nullptr, "Start a new plant inventory", "New Inventory",
      "Writes a new, empty inventory (its header line only) and opens its Plant window.", nullptr, -1},
+    {PlantAddModule, "&Add This Module to a Plant...", nullptr,
+     "Add the configuration's module to a plant's inventory", "Add to Plant",
+     "Opens a plant's inventory with this configuration's module as a new row: its name, the address the "
+     "online commands use and this file as its approved file.", nullptr, -1},
     {AppExit, "E&xit", nullptr, "Quit the application", "Exit",
      "Closes the program; a changed configuration is offered for saving first.", nullptr, -1},
     {AutoConfigure, "&AutoConfigure", nullptr, "Autoconfigure from online Remote I/O network", "Autoconfigure",

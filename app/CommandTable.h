@@ -55,6 +55,7 @@ enum : int {
     DeleteBtModule = 32843,
     PlantOpenInventory = 32910,
     PlantNewInventory = 32911,
+    PlantAddModule = 32912,
     PlantRecentFirst = 32920,
     PlantRecentLast = 32929,
 };

@@ -30,6 +30,7 @@ const std::map<QString, QString>& KnownWindows() {
         {QStringLiteral("plantTable"), QStringLiteral("plant.html#table")},
         {QStringLiteral("historyDialog"), QStringLiteral("plant.html#history")},
         {QStringLiteral("plantSettings"), QStringLiteral("plant.html#settings")},
+        {QStringLiteral("inventoryEditor"), QStringLiteral("plant.html#inventory")},
     };
     return windows;
 }

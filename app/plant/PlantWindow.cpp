@@ -203,6 +203,7 @@ void PlantWindow::BuildMenus(QLayout* layout) {
     runActions_.push_back(add(plant, "&Export Plant Report...", nullptr, &PlantWindow::ExportReport));
     runActions_.push_back(add(plant, "&Print Plant Report...", "Ctrl+P", &PlantWindow::PrintReport));
     plant->addSeparator();
+    runActions_.push_back(add(plant, "Edit &Inventory...", "Ctrl+E", [this] { EditInventory(); }));
     add(plant, "Se&ttings...", nullptr, &PlantWindow::EditSettings);
     plant->addSeparator();
     add(plant, "&Close", "Ctrl+W", &QWidget::close);

@@ -13,6 +13,7 @@
 #include "DialogViewTable.h"
 #include "online/UiThreadCalls.h"
 #include "plant/Inventory.h"
+#include "plant/InventoryEditor.h"
 #include "plant/InventoryPlaces.h"
 #include "plant/PlantTable.h"
 #include "platform/CancelSignal.h"
@@ -69,6 +70,9 @@ class PlantWindow : public QWidget {
     void ExportReport();
     void PrintReport();
     void EditSettings();
+    // The inventory editor over this window's inventory; rows is the row to add (Add This Module to a
+    // Plant), if any. The window shows the inventory as saved.
+    void EditInventory(const std::optional<velt::InventoryRow>& add = std::nullopt);
 
     [[nodiscard]] const velt::PlantTable& Table() const { return *table_; }
     [[nodiscard]] const velt::InventoryPlace& Place() const { return place_; }
@@ -111,6 +115,7 @@ class PlantWindow : public QWidget {
     // The inventory of the given rows only, for a run over them.
     [[nodiscard]] velt::Inventory PartOf(const std::vector<size_t>& rows) const;
     void ReloadLogs();
+    void ReloadInventory();
 
     velt::Inventory inventory_;
     velt::InventoryPlace place_;

@@ -1,5 +1,6 @@
 // The Plant window's commands on a row (its approved file, differences, history, restore) and on the
 // whole plant (report, settings).
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "document/DocumentState.h"
 #include "host/Host.h"
 #include "plant/HistoryDialog.h"
+#include "plant/InventoryEditorDialog.h"
 #include "plant/ModuleHistory.h"
 #include "plant/PlantHooks.h"
 #include "plant/PlantReport.h"
@@ -240,4 +242,33 @@ void PlantWindow::ReloadLogs() {
     ShowNote(text);
     ShowSummary();
     UpdateRowActions();
+}
+
+void PlantWindow::EditInventory(const std::optional<velt::InventoryRow>& add) {
+    if (Running()) return;
+    velt::InventoryEditor editor;
+    if (auto error = editor.Load(place_.Path)) {
+        host_->Ask(*error, "Edit Inventory", velt::MsgButtons::Ok, velt::MsgIcon::Warning);
+        return;
+    }
+    InventoryEditorDialog dialog(std::move(editor), *host_, this);
+    if (add) dialog.AddRow(*add);
+    connect(&dialog, &InventoryEditorDialog::Saved, this, &PlantWindow::ReloadInventory);
+    dialog.exec();
+}
+
+void PlantWindow::ReloadInventory() {
+    velt::Inventory inventory;
+    if (auto error = velt::LoadInventory(place_.Path, velt::kDefaultModulePort, inventory, true)) {
+        ShowNote(*error);
+        return;
+    }
+    inventory_ = std::move(inventory);
+    ReloadLogs();
+    filterTag_->blockSignals(true);
+    filterTag_->clear();
+    filterTag_->addItem(QStringLiteral("(all)"), QString());
+    for (const auto& tag : table_->Tags()) filterTag_->addItem(ShownText(tag), ToQt(tag));
+    filterTag_->blockSignals(false);
+    ApplyFilter();
 }

@@ -6,6 +6,7 @@
 #include "QtText.h"
 #include "host/Host.h"
 #include "plant/Inventory.h"
+#include "plant/InventoryEditor.h"
 #include "plant/PlantWindow.h"
 #include "platform/AtomicFile.h"
 
@@ -57,7 +58,7 @@ PlantWindow* PlantWindows::Open(const QString& given) {
     }
     const std::string key = FromQt(path);
     velt::Inventory inventory;
-    if (auto error = velt::LoadInventory(key, velt::kDefaultModulePort, inventory)) {
+    if (auto error = velt::LoadInventory(key, velt::kDefaultModulePort, inventory, true)) {
         host_.Ask(*error, "Open Inventory", velt::MsgButtons::Ok, velt::MsgIcon::Warning);
         return nullptr;
     }
@@ -104,4 +105,17 @@ PlantWindow* PlantWindows::OpenRecent(size_t index) {
 
 PlantWindow* PlantWindows::OpenLast() {
     return places_.Entries().empty() ? ChooseAndOpen() : OpenRecent(0);
+}
+
+void PlantWindows::AddModule(const std::string& configPath, const std::string& moduleName, uint32_t address) {
+    if (configPath.empty()) {
+        host_.Ask("Save the configuration first: the inventory names the module's approved file.",
+                  "Add This Module to a Plant", velt::MsgButtons::Ok, velt::MsgIcon::Information);
+        return;
+    }
+    PlantWindow* window = ChooseAndOpen();
+    if (!window) return;
+    velt::InventoryEditor editor;
+    (void)editor.Load(window->Place().Path);  // the window has just read it; the editor says if not
+    window->EditInventory(editor.ModuleRow(moduleName, address, configPath));
 }

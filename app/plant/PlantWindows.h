@@ -3,8 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 
 #include "plant/InventoryPlaces.h"
 
@@ -39,6 +41,10 @@ class PlantWindows : public QObject {
     // The most recent inventory, or, when there is none, the question for one (a start with "--plant"
     // and no inventory).
     PlantWindow* OpenLast();
+    // "Add This Module to a Plant...": asks for the inventory, opens its window and its editor with the
+    // configuration's module as a new row (the file relative to the inventory). A configuration never
+    // saved has no file to name: the user is told so.
+    void AddModule(const std::string& configPath, const std::string& moduleName, uint32_t address);
     // The open windows close; their settings are kept.
     void CloseAll();
 

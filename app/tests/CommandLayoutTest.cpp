@@ -203,10 +203,12 @@ TEST_F(CommandLayoutTest, MenuBarMatchesTheLayout) {
                   {{32910, "Open &Inventory...", "Open a plant's inventory in the Plant window",
                     "Open Inventory", nullptr},
                    {32911, "&New Inventory...", "Start a new plant inventory", "New Inventory", nullptr},
+                   {32912, "&Add This Module to a Plant...",
+                    "Add the configuration's module to a plant's inventory", "Add to Plant", nullptr},
                    Sep,
                    {-1, "Recent Inventory", nullptr, nullptr, nullptr}},
                   "File > Plant");
-    EXPECT_FALSE(plant->actions()[3]->isEnabled());
+    EXPECT_FALSE(plant->actions()[4]->isEnabled());
     EXPECT_EQ((QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Y")),
                                    QKeySequence(QStringLiteral("Ctrl+Shift+Z"))}),
               Frame().Actions().Action(57644)->shortcuts());

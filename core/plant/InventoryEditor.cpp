@@ -4,6 +4,7 @@
 
 #include "files/CsvText.h"
 #include "files/WholeFile.h"
+#include "module/Ipv4Address.h"
 #include "platform/AtomicFile.h"
 #include "platform/PathNames.h"
 
@@ -164,6 +165,11 @@ std::string InventoryEditor::FileEntry(const std::string& chosen) const {
     // With '/': the inventory reads the same on both systems.
     const std::u8string generic = relative.generic_u8string();
     return std::string(generic.begin(), generic.end());
+}
+
+InventoryRow InventoryEditor::ModuleRow(const std::string& name, uint32_t address,
+                                        const std::string& configPath) const {
+    return {name, address == 0 ? std::string() : FormatIpv4(address), FileEntry(configPath), ""};
 }
 
 }  // namespace velt

@@ -55,6 +55,9 @@ class InventoryEditor {
     // The approved file as the inventory keeps it: relative to the inventory's folder (with '/') when
     // the file lies in it or below, else the path as chosen.
     [[nodiscard]] std::string FileEntry(const std::string& chosen) const;
+    // The row of a configuration's module: its name, its address (none when 0) and its file as an entry.
+    [[nodiscard]] InventoryRow ModuleRow(const std::string& name, uint32_t address,
+                                         const std::string& configPath) const;
 
   private:
     struct Piece {

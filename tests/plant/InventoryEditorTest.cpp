@@ -114,6 +114,9 @@ TEST(InventoryEditor, TheApprovedFileIsKeptRelativeToTheInventory) {
     EXPECT_EQ("line3.VeltAbRioAdpt", editor.FileEntry(dir.File("line3.VeltAbRioAdpt")));
     const std::string outside = PathInFolder(FolderPartOf(dir.Path()), "elsewhere.VeltAbRioAdpt");
     EXPECT_EQ(outside, editor.FileEntry(outside));
+    EXPECT_EQ((InventoryRow{"LINE3-RIO", "192.168.1.10", "line3.VeltAbRioAdpt", ""}),
+              editor.ModuleRow("LINE3-RIO", 0xC0A8010Au, dir.File("line3.VeltAbRioAdpt")));
+    EXPECT_EQ("", editor.ModuleRow("NoName", 0, outside).Address) << "no address chosen yet";
 }
 
 }  // namespace

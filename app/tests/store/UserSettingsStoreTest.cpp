@@ -226,8 +226,8 @@ TEST_F(UserSettingsStore, EachInventoryKeepsItsWindowInAGroupOfItsOwn) {
     auto app = std::make_unique<CMyVeltAbRioCfgAdptApp>(programDir, std::make_unique<AppSettings>());
     ASSERT_TRUE(app->InitInstance(false));
     const QList<QAction*> entries = app->MainFrame()->PlantMenu()->actions();
-    ASSERT_EQ(4, entries.size());
-    EXPECT_EQ(QStringLiteral("&1 ") + inventory, entries[3]->text());
+    ASSERT_EQ(5, entries.size());
+    EXPECT_EQ(QStringLiteral("&1 ") + inventory, entries[4]->text());
     app->OpenCommandLine({QStringLiteral("VeltAbRioCfgAdpt"), QStringLiteral("--plant")});
     PlantWindow* window = app->Plant().WindowOf(inventory);
     ASSERT_NE(nullptr, window);
