@@ -14,6 +14,13 @@
 #include "QtText.h"
 #include "plant/UtcTime.h"
 
+namespace {
+
+// A stamp's time: STAMP_002 and the like were kept in the same second as STAMP.
+constexpr size_t kStampSize = 16;
+
+}  // namespace
+
 HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<velt::HistoryEntry> entries,
                              velt::PlantOptions options, QWidget* parent)
     : QDialog(parent), entries_(std::move(entries)), options_(std::move(options)) {
@@ -39,9 +46,10 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
                                     : e.Differences >= 0 ? QString::number(e.Differences)
                                                          : QString();
         auto* item = new QTreeWidgetItem(
-            list_,
-            {ShownText(e.Label),
-             e.Time.empty() ? QStringLiteral("unknown") : ToQt(velt::UtcTextOfStamp(e.Time)), differences});
+            list_, {ShownText(e.Label),
+                    e.Time.empty() ? QStringLiteral("unknown")
+                                   : ToQt(velt::UtcTextOfStamp(e.Time.substr(0, kStampSize))),
+                    differences});
         if (!e.Problem.empty()) item->setToolTip(2, ShownText(e.Problem));
     }
     if (entries_.empty()) new QTreeWidgetItem(list_, {QStringLiteral("No backup of this module yet")});

@@ -1,5 +1,7 @@
 #include "plant/PlantTableModel.h"
 
+#include <algorithm>
+
 #include <QBrush>
 #include <QColor>
 #include <array>
@@ -74,6 +76,10 @@ int PlantTableModel::columnCount(const QModelIndex& parent) const {
 
 PlantColumn PlantTableModel::ColumnOf(int section) {
     return kColumns.at(static_cast<size_t>(section));
+}
+
+int PlantTableModel::SectionOf(velt::PlantColumn column) {
+    return static_cast<int>(std::find(kColumns.begin(), kColumns.end(), column) - kColumns.begin());
 }
 
 QVariant PlantTableModel::data(const QModelIndex& index, int role) const {

@@ -24,6 +24,7 @@ class PlantTableModel : public QAbstractTableModel {
     // Every row changes at once (the table was read anew, or its stale days changed).
     void ResetRows(const std::function<void()>& change);
     static velt::PlantColumn ColumnOf(int section);
+    static int SectionOf(velt::PlantColumn column);
 
   private:
     const velt::PlantTable& table_;

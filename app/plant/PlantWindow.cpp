@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
 #include <QWhatsThis>
@@ -127,7 +128,27 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     view_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setSectionsMovable(true);
+    view_->setWordWrap(false);
     view_->resizeColumnsToContents();
+    // The cells that fill in later: wide enough for their longest texts from the start, so that a check
+    // shows them whole without the columns jumping.
+    const QFontMetrics metrics = view_->fontMetrics();
+    const int padding = 2 * view_->style()->pixelMetric(QStyle::PM_HeaderMargin) + 8;
+    const int mark = view_->style()->pixelMetric(QStyle::PM_SmallIconSize) + 4;
+    const struct {
+        velt::PlantColumn Column;
+        const char* Longest;
+    } later[] = {{velt::PlantColumn::State, "not an adapter"},
+                 {velt::PlantColumn::LastChecked, "2026-12-31 23:59:59 UTC"},
+                 {velt::PlantColumn::LastBackup, "2026-12-31 23:59:59 UTC (99 days ago)"},
+                 {velt::PlantColumn::LastChange, "2026-12-31 23:59:59 UTC"}};
+    for (const auto& l : later) {
+        const int section = PlantTableModel::SectionOf(l.Column);
+        const int extra = l.Column == velt::PlantColumn::State ? mark : 0;
+        view_->setColumnWidth(
+            section, std::max(view_->columnWidth(section),
+                              metrics.horizontalAdvance(QString::fromLatin1(l.Longest)) + padding + extra));
+    }
     if (!place_.Columns.empty())
         view_->horizontalHeader()->restoreState(
             QByteArray(place_.Columns.data(), static_cast<qsizetype>(place_.Columns.size())));
@@ -177,7 +198,11 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
             &PlantWindow::UpdateRowActions);
     ShowSummary();
     UpdateRowActions();
-    resize(place_.Width > 0 ? place_.Width : 1180, place_.Height > 0 ? place_.Height : 440);
+    // Wide enough for every column at first; a window the user sized keeps that size.
+    int columns = 0;
+    for (int c = 0; c < filter_->columnCount(); ++c) columns += view_->columnWidth(c);
+    const int width = std::min(std::max(columns + 2 * view_->frameWidth() + 40, 900), 1600);
+    resize(place_.Width > 0 ? place_.Width : width, place_.Height > 0 ? place_.Height : 440);
 }
 
 PlantWindow::~PlantWindow() {
