@@ -29,9 +29,9 @@ class PlantWindows : public QObject {
     PlantWindows(const PlantWindows&) = delete;
     PlantWindows& operator=(const PlantWindows&) = delete;
 
-    // The window of the inventory at path: the one open already, raised, or a new one with the
+    // The window of the inventory at the given path: the one open already, raised, or a new one with the
     // inventory's remembered settings. Null when the inventory does not read (told in a box).
-    PlantWindow* Open(const QString& path);
+    PlantWindow* Open(const QString& given);
     // "Open Inventory...": asks for the file.
     PlantWindow* ChooseAndOpen();
     // "New Inventory...": asks for a name, writes an inventory with the header line only and opens it.

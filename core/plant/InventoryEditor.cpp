@@ -118,7 +118,9 @@ ErrorText InventoryEditor::Check(std::optional<size_t>* row) const {
     // "NAME line N: ...": the row whose lines hold N.
     const std::string prefix = name + " line ";
     if (error->rfind(prefix, 0) != 0) return error;
-    const int line = std::atoi(error->c_str() + prefix.size());
+    int line = 0;
+    for (size_t i = prefix.size(); i < error->size() && (*error)[i] >= '0' && (*error)[i] <= '9'; ++i)
+        line = line * 10 + ((*error)[i] - '0');
     int at = 1;
     for (size_t p = 0; p < pieces_.size(); ++p) {
         const std::string text = PieceText(pieces_[p]);
