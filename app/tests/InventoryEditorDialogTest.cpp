@@ -43,7 +43,7 @@ TEST(InventoryEditorDialogTest, EditsAreCheckedAndTheFileKeepsWhatWasNotChanged)
     EXPECT_TRUE(save->isEnabled());
 
     dialog.AddRow({"OVEN-7", "10.0.0.7", "", "south"});
-    host.SetOpenPath(PathInFolder(PathInFolder(dir.Path(), "ovens"), "oven7.VeltAbRioAdpt"));
+    host.SetOpenPath(PathInFolder(PathInFolder(Utf8FromPath(dir.Path()), "ovens"), "oven7.VeltAbRioAdpt"));
     dialog.ChooseApprovedFile();
     EXPECT_EQ(QStringLiteral("ovens/oven7.VeltAbRioAdpt"), table.item(2, 2)->text());
     ASSERT_TRUE(dialog.SaveInventory());

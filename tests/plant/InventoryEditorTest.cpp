@@ -110,9 +110,11 @@ TEST(InventoryEditor, TheApprovedFileIsKeptRelativeToTheInventory) {
     ASSERT_FALSE(editor.Load(path)) << "an empty inventory is one to fill";
     EXPECT_EQ(0u, editor.Size());
     EXPECT_EQ("ovens/oven7.VeltAbRioAdpt",
-              editor.FileEntry(PathInFolder(PathInFolder(dir.Path(), "ovens"), "oven7.VeltAbRioAdpt")));
+              editor.FileEntry(
+                  PathInFolder(PathInFolder(Utf8FromPath(dir.Path()), "ovens"), "oven7.VeltAbRioAdpt")));
     EXPECT_EQ("line3.VeltAbRioAdpt", editor.FileEntry(dir.File("line3.VeltAbRioAdpt")));
-    const std::string outside = PathInFolder(FolderPartOf(dir.Path()), "elsewhere.VeltAbRioAdpt");
+    const std::string outside =
+        PathInFolder(FolderPartOf(Utf8FromPath(dir.Path())), "elsewhere.VeltAbRioAdpt");
     EXPECT_EQ(outside, editor.FileEntry(outside));
     EXPECT_EQ((InventoryRow{"LINE3-RIO", "192.168.1.10", "line3.VeltAbRioAdpt", ""}),
               editor.ModuleRow("LINE3-RIO", 0xC0A8010Au, dir.File("line3.VeltAbRioAdpt")));

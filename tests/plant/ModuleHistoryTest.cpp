@@ -33,8 +33,9 @@ TEST(ModuleHistory, VersionsNewestFirstEachAgainstTheOneBefore) {
     test::TempDir dir;
     InventoryModule module;
     module.Name = "LINE4-RIO";
-    const std::string history = PathInFolder(PathInFolder(dir.Path(), kHistoryFolder), module.Name);
-    Put(PathInFolder(dir.Path(), ModuleFileName(module.Name)), ConfigText(3, 2));
+    const std::string history =
+        PathInFolder(PathInFolder(Utf8FromPath(dir.Path()), kHistoryFolder), module.Name);
+    Put(PathInFolder(Utf8FromPath(dir.Path()), ModuleFileName(module.Name)), ConfigText(3, 2));
     Put(PathInFolder(history, "20240301T020000Z.VeltAbRioAdpt"), ConfigText(1));
     Put(PathInFolder(history, "20240302T020000Z.VeltAbRioAdpt"), ConfigText(2));
     Put(PathInFolder(history, "20240302T020000Z_002.VeltAbRioAdpt"), ConfigText(3));
@@ -43,7 +44,8 @@ TEST(ModuleHistory, VersionsNewestFirstEachAgainstTheOneBefore) {
     Put(PathInFolder(history, "..VeltAbRioAdpt"), ConfigText(1));
 
     std::vector<HistoryEntry> entries;
-    ASSERT_FALSE(ListModuleHistory(dir.Path(), module, "20240304T020000Z", PlantOptions{}, entries));
+    ASSERT_FALSE(
+        ListModuleHistory(Utf8FromPath(dir.Path()), module, "20240304T020000Z", PlantOptions{}, entries));
     std::vector<std::string> labels;
     std::vector<int> differences;
     for (const auto& e : entries) {
@@ -73,7 +75,7 @@ TEST(ModuleHistory, VersionsNewestFirstEachAgainstTheOneBefore) {
 
     InventoryModule never;
     never.Name = "NEW";
-    ASSERT_FALSE(ListModuleHistory(dir.Path(), never, "", PlantOptions{}, entries));
+    ASSERT_FALSE(ListModuleHistory(Utf8FromPath(dir.Path()), never, "", PlantOptions{}, entries));
     EXPECT_TRUE(entries.empty());
 }
 
