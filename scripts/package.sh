@@ -4,13 +4,23 @@
 #   VeltAbRioCfgAdpt-VERSION-win64.zip        Windows, portable: the window programs with the DLLs and
 #                                             plugins they load, Templates, the license texts,
 #                                             veltcfg.exe, velt-module-sim.exe and the examples
-#   VeltAbRioCfgAdpt-VERSION-win64-setup.exe  Windows installer (NSIS) of the same programs
+#   VeltAbRioCfgAdpt-VERSION-win64-setup.exe  Windows installer (NSIS) of the same programs with
+#                                             veltcfg.exe and velt-module-sim.exe (no examples)
 #   velt-ab-rio_VERSION_amd64.deb             the Linux build, for Debian 12
 #
+# --no-deb leaves the Debian package out (and build/release alone, which it is built from).
 # Qt for Windows comes from scripts/qt-windows.sh: the shared tarball, or, where there is none, built
 # from Debian's source (about 35 minutes). scripts/test-packages.sh tests the packages.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+deb=1
+for option in "$@"; do
+    case "$option" in
+        --no-deb) deb=0 ;;
+        *) echo "usage: scripts/package.sh [--no-deb]" >&2; exit 2 ;;
+    esac
+done
 
 bash scripts/setup.sh --windows --package
 jobs=${VELT_JOBS:-$(nproc)}
@@ -20,13 +30,17 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== the Debian package"
-linux=build/release
-[[ -f "$linux/CMakeCache.txt" ]] || cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$linux" -j "$jobs" --target VeltAbRioCfgAdpt VeltDiagMonAdpt VeltBtMonAdpt veltcfg velt-module-sim
-(cd "$linux" && cpack -G DEB -B "$work/deb" >/dev/null)
-mv "$work"/deb/*.deb "$out/"
-echo "$out/velt-ab-rio_${version}_amd64.deb"
+if ((deb)); then
+    echo "== the Debian package"
+    linux=build/release
+    [[ -f "$linux/CMakeCache.txt" ]] || cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$linux" -j "$jobs" --target VeltAbRioCfgAdpt VeltDiagMonAdpt VeltBtMonAdpt veltcfg velt-module-sim
+    (cd "$linux" && cpack -G DEB -B "$work/deb" >/dev/null)
+    mv "$work"/deb/*.deb "$out/"
+    echo "$out/velt-ab-rio_${version}_amd64.deb"
+else
+    echo "== the Debian package: left out (--no-deb)"
+fi
 
 echo "== the Windows programs"
 qt=$(bash scripts/qt-windows.sh)
@@ -35,6 +49,11 @@ windows=build/windows
 name=VeltAbRioCfgAdpt-$version-win64
 folder=$work/$name
 bash scripts/windows-deploy.sh "$windows" "$qt" "$folder"
+# The command-line tools go beside the programs before the lists are made, so that the installer puts
+# them into the install folder (where the README's scheduled task calls veltcfg.exe) and its
+# uninstaller removes them again.
+cp "$windows/cli/veltcfg.exe" "$windows/tools/module-sim/velt-module-sim.exe" "$folder/"
+x86_64-w64-mingw32-strip --strip-unneeded "$folder/veltcfg.exe" "$folder/velt-module-sim.exe"
 # The installer lists every file it installs, so that its uninstaller removes those and nothing else.
 (cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort) >"$work/files.txt"
 (
@@ -60,9 +79,7 @@ makensis -V2 -DVERSION="$version" -DICON="$PWD/app/windows/velt-ab-rio.ico" -DFI
     -DUNFILES_NSH="$work/unfiles.nsh" -DOUT_FILE="$PWD/$out/$name-setup.exe" packaging/windows/VeltAbRioCfgAdpt.nsi
 echo "$out/$name-setup.exe"
 
-# The zip: the same folder with the command-line tools and the examples beside the programs.
-cp "$windows/cli/veltcfg.exe" "$windows/tools/module-sim/velt-module-sim.exe" "$folder/"
-x86_64-w64-mingw32-strip --strip-unneeded "$folder/veltcfg.exe" "$folder/velt-module-sim.exe"
+# The zip: the same folder with the examples beside the programs.
 cp -r examples "$folder/"
 rm -f "$out/$name.zip"
 (cd "$work" && zip -q -X -r "$OLDPWD/$out/$name.zip" "$name")

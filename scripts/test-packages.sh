@@ -4,8 +4,10 @@
 #    given to it, shows it, is closed through File > Exit and keeps its settings; then it is removed
 #    again, so that the machine stays as it was;
 #  - the Windows installer (where there is one) runs silently in a fresh Wine prefix: the installed
-#    program starts with a file given to it, shows it, keeps its settings at its registry keys, and the
-#    uninstaller removes every installed file and leaves the user's files and settings.
+#    program starts with a file given to it, shows it, keeps its settings at its registry keys; both
+#    Start-menu entries are there, the Plant one with --plant; veltcfg.exe lies where the README's
+#    scheduled task calls it and starts there; and the uninstaller removes every installed file and both
+#    entries and leaves the user's files and settings.
 set -euo pipefail
 
 # The first visible window with a title matching NAME, waited for up to LIMIT seconds. xdotool's search
@@ -97,6 +99,22 @@ expect_value() {  # KEY NAME TYPE [DATA]
 }
 reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
 
+# The program that the README's scheduled task runs (its Windows path): the quoted first word of the
+# /TR command of the one schtasks line, written there as /TR "\"PROGRAM\" ARGUMENTS".
+task_program() {
+    local line rest
+    line=$(grep -E '^ +schtasks /Create ' README.md) || fail "README.md has no schtasks line"
+    [[ "$line" != *$'\n'* ]] || fail "README.md has more than one schtasks line"
+    rest=${line#*'/TR "\"'}
+    [[ "$rest" != "$line" && "$rest" == *'\"'* ]] || fail "README.md's schtasks line has no /TR \"\\\"PROGRAM\\\" ...\""
+    echo "${rest%%'\"'*}"
+}
+
+# A shortcut's text with the zero bytes dropped: its strings are UTF-16, each after its length in
+# characters (2 bytes; Wine counts and writes the closing zero as well), so the arguments "--plant"
+# read as $'\x07'--plant, or $'\x08'--plant from Wine.
+lnk_text() { tr -d '\0' <"$1"; }
+
 # Installs, starts with a file, closes, uninstalls: for one user (/CurrentUser) or, as administrator,
 # for all (Wine's user is an administrator). $1: the mode, $2: the folder the installer must choose.
 install_run_uninstall() {
@@ -109,9 +127,20 @@ install_run_uninstall() {
     wine_wait
     for f in VeltAbRioCfgAdpt.exe VeltDiagMonAdpt.exe VeltBtMonAdpt.exe platforms/qwindows.dll \
              styles/qwindowsvistastyle.dll Qt6Widgets.dll libstdc++-6.dll LICENSES/LGPL-3.0-only.txt \
-             "Uninstall VeltAbRioCfgAdpt.exe"; do
+             veltcfg.exe velt-module-sim.exe "Uninstall VeltAbRioCfgAdpt.exe"; do
         [[ -f "$instdir/$f" ]] || fail "$mode: $instdir/$f not installed"
     done
+    # The command-line tools start from the install folder; for all users veltcfg.exe is run at the
+    # path of the README's scheduled task, which must be where the installer put it.
+    local cli_win=$instdir_win\\veltcfg.exe got
+    if [[ "$mode" == all ]]; then
+        cli_win=$(task_program)
+        [[ -f "$(wine winepath -u "$cli_win" | tr -d '\r')" ]] || fail "$mode: nothing installed at $cli_win, the program of README.md's scheduled task"
+    fi
+    got=$(wine "$cli_win" --version | tr -d '\r') || fail "$mode: $cli_win --version failed"
+    [[ "$got" == "veltcfg $version" ]] || fail "$mode: $cli_win --version: '$got'"
+    got=$(wine "$instdir_win\\velt-module-sim.exe" --help | tr -d '\r') || fail "$mode: velt-module-sim.exe --help failed"
+    [[ "${got%%$'\n'*}" == "usage: velt-module-sim [OPTIONS]" ]] || fail "$mode: velt-module-sim.exe --help: '${got%%$'\n'*}'"
     compgen -G "$instdir/Templates/*.BtModTpl" >/dev/null || fail "$mode: no templates installed"
     local uninst="$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltAbRioCfgAdpt"
     expect_value "$uninst" UninstallString REG_SZ "\"$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe\""
@@ -119,7 +148,15 @@ install_run_uninstall() {
     local menu
     if [[ "$mode" == one ]]; then menu=$(wine winepath -u 'C:\users\'"$(id -un)"'\AppData\Roaming\Microsoft\Windows\Start Menu\Programs' | tr -d '\r')
     else menu=$(wine winepath -u 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs' | tr -d '\r'); fi
-    [[ -f "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: no Start-menu entry in $menu"
+    local shortcut="$menu/VELT-AB-RIO Adapter Config Tool.lnk" plant="$menu/VELT-AB-RIO Adapter Config Tool Plant.lnk"
+    [[ -f "$shortcut" ]] || fail "$mode: no Start-menu entry in $menu"
+    [[ -f "$plant" ]] || fail "$mode: no Plant entry in $menu"
+    local text
+    text=$(lnk_text "$plant")
+    [[ "$text" == *VeltAbRioCfgAdpt.exe* ]] || fail "$mode: the Plant entry does not start VeltAbRioCfgAdpt.exe"
+    [[ "$text" == *[$'\x07\x08']--plant* ]] || fail "$mode: the Plant entry's arguments are not --plant"
+    text=$(lnk_text "$shortcut")
+    [[ "$text" != *--plant* ]] || fail "$mode: the program's own entry passes --plant"
 
     if [[ "$mode" == one ]]; then
         # A double-click on a file: the shell runs the open command of the file type with the file (a
@@ -172,7 +209,9 @@ install_run_uninstall() {
     else
         [[ -z "$left" && ! -d "$instdir" ]] || fail "$mode: left in $instdir after uninstall: '$left'"
     fi
-    [[ ! -e "$menu/VELT-AB-RIO Adapter Config Tool.lnk" ]] || fail "$mode: the Start-menu entry stayed"
+    [[ ! -e "$shortcut" ]] || fail "$mode: the Start-menu entry stayed"
+    [[ ! -e "$plant" ]] || fail "$mode: the Plant entry stayed"
+    [[ ! -e "$(wine winepath -u "$cli_win" | tr -d '\r')" ]] || fail "$mode: $cli_win stayed"
     ! reg_has_key "$uninst" || fail "$mode: the uninstaller is still listed"
     ! reg_has_key "$hive\\Software\\Classes\\VELT-AB-RIO-ADPT.Document" || fail "$mode: the file type stayed"
     ! reg_has_key "$hive\\Software\\Classes\\.VeltAbRioAdpt" || fail "$mode: the extension stayed"
@@ -196,7 +235,7 @@ test_installer() {
     install_run_uninstall one 'C:\users\'"$(id -un)"'\AppData\Local\Programs\VeltAbRioCfgAdpt' HKCU "$setup_win"
     echo "for the current user: installed into %LOCALAPPDATA%\\Programs, opened a file through its file type, settings at their registry keys, uninstalled"
     install_run_uninstall all 'C:\Program Files\VeltAbRioCfgAdpt' HKLM "$setup_win"
-    echo "for all users: installed into Program Files, uninstalled"
+    echo "for all users: installed into Program Files, veltcfg.exe started at the scheduled task's $(task_program), uninstalled"
     rm -rf "$work"
     trap - EXIT
 }

@@ -3,14 +3,15 @@
 ;   makensis -DVERSION=4.3.1 -DICON=<program icon> -DFILES_NSH=<install list>
 ;            -DUNFILES_NSH=<uninstall list> -DOUT_FILE=<installer> VeltAbRioCfgAdpt.nsi
 ;
-; The two lists name every file of the deployed folder (File and Delete lines, then the folders).
+; The two lists name every file of the deployed folder (File and Delete lines, then the folders): the
+; window programs with what they load, and veltcfg.exe and velt-module-sim.exe beside them.
 ;
 ; Without administrator rights it installs for the current user into %LOCALAPPDATA%\Programs; run as
-; administrator it installs for all users into Program Files (/CurrentUser forces the first). It adds a
-; Start-menu entry, opens .VeltAbRioAdpt files with the program, and lists its uninstaller where Windows
-; lists programs. The uninstaller removes exactly the files that were installed: alias and scanner
-; files exported beside the program, templates the user added and the settings in the registry stay.
-; /S installs or uninstalls silently.
+; administrator it installs for all users into Program Files (/CurrentUser forces the first). It adds
+; two Start-menu entries, the program and its Plant window (--plant), opens .VeltAbRioAdpt files with
+; the program, and lists its uninstaller where Windows lists programs. The uninstaller removes exactly
+; the files that were installed: alias and scanner files exported beside the program, templates the
+; user added and the settings in the registry stay. /S installs or uninstalls silently.
 
 Unicode true
 Target amd64-unicode
@@ -26,6 +27,9 @@ ManifestDPIAware true
 !define PUBLISHER "Morvane"
 !define DISPLAY_NAME "VELT-AB-RIO Adapter Config Tool"
 !define EXE "VeltAbRioCfgAdpt.exe"
+; The Start-menu entries: the program, and the program opened on its Plant window.
+!define SHORTCUT "${DISPLAY_NAME}.lnk"
+!define PLANT_SHORTCUT "${DISPLAY_NAME} Plant.lnk"
 !define UNINSTALLER "Uninstall ${PRODUCT}.exe"
 !define UNINST_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 ; The file type: extension, type identifier and display name of the program's document type.
@@ -84,7 +88,9 @@ Section "Install"
     WriteUninstaller "$INSTDIR\${UNINSTALLER}"
 
     ; SHCTX is HKLM for all users, HKCU for one.
-    CreateShortCut "$SMPROGRAMS\${DISPLAY_NAME}.lnk" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
+    CreateShortCut "$SMPROGRAMS\${SHORTCUT}" "$INSTDIR\${EXE}" "" "$INSTDIR\${EXE}" 0
+    ; No inventory named: the program takes the one used last, or asks for one.
+    CreateShortCut "$SMPROGRAMS\${PLANT_SHORTCUT}" "$INSTDIR\${EXE}" "--plant" "$INSTDIR\${EXE}" 0
 
     WriteRegStr SHCTX "Software\Classes\${EXTENSION}" "" "${PROG_ID}"
     WriteRegStr SHCTX "Software\Classes\${PROG_ID}" "" "${TYPE_NAME}"
@@ -123,7 +129,8 @@ Section "Uninstall"
     Delete "$INSTDIR\${UNINSTALLER}"
     RMDir "$INSTDIR"
 
-    Delete "$SMPROGRAMS\${DISPLAY_NAME}.lnk"
+    Delete "$SMPROGRAMS\${SHORTCUT}"
+    Delete "$SMPROGRAMS\${PLANT_SHORTCUT}"
 
     ; The file type only while it is still this program's.
     ReadRegStr $0 SHCTX "Software\Classes\${EXTENSION}" ""
