@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Pictures of the Windows desktop program as it runs under Wine with Qt's windows platform plugin, on a
 # virtual X server (default folder build/screenshots/windows): the main window with the large example
-# open, the window with the File menu open, and the I/O module dialog of the first module slot. Builds
+# open, the window with the File menu open, the I/O module dialog of the first module slot, and the
+# Plant window against the simulated example plant (velt-plant-shots.exe, drawn by Qt). Builds
 # and deploys the Windows programs first (Qt for Windows from scripts/qt-windows.sh). Compare with the
 # Linux pictures of scripts/screenshots.sh.
 set -euo pipefail
@@ -23,6 +24,12 @@ export WINEPREFIX="$PWD/$dir/wineprefix-shots" WINEDEBUG=-all WINEDLLOVERRIDES="
 export wine64 wineserver out deployed
 config="Z:$(pwd | tr / '\\')\\examples\\large-plant.VeltAbRioAdpt"
 export config
+# The Plant window's pictures: its program beside the deployed ones, with the one Qt library more it needs.
+cp "$dir/app/tools/velt-plant-shots.exe" "$qt/bin/Qt6Test.dll" "$deployed/"
+plant="Z:$(pwd | tr / '\\')\\examples\\plant.csv"
+winout="Z:$(cd "$out" && pwd | tr / '\\')"
+windows=$dir
+export plant winout windows
 
 xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
     set -euo pipefail
@@ -66,4 +73,16 @@ xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
     xdotool windowfocus --sync "$dialog" key Escape
     xdotool windowfocus --sync "$main" key --delay 150 alt+f x
     wait
+
+    # The Plant window: the example plant played by the simulator, the pictures drawn by the program.
+    sim_out=$(mktemp)
+    "$wine64" "$windows/tools/module-sim/velt-module-sim.exe" --plant "$plant" >"$sim_out" 2>&1 &
+    sim=$!
+    for _ in $(seq 300); do
+        grep -q "^listening on" "$sim_out" && break
+        sleep 0.1
+    done
+    "$wine64" "$deployed/velt-plant-shots.exe" "$winout" "$plant"
+    kill "$sim" 2>/dev/null || true
+    rm -f "$sim_out"
 '

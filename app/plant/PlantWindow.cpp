@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -129,6 +130,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     view_->horizontalHeader()->setStretchLastSection(true);
     view_->horizontalHeader()->setSectionsMovable(true);
     view_->setWordWrap(false);
+    // Measured in the font the window is drawn with (the system's, set when it is polished).
+    view_->ensurePolished();
     view_->resizeColumnsToContents();
     // The cells that fill in later: wide enough for their longest texts from the start, so that a check
     // shows them whole without the columns jumping.
@@ -198,11 +201,7 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
             &PlantWindow::UpdateRowActions);
     ShowSummary();
     UpdateRowActions();
-    // Wide enough for every column at first; a window the user sized keeps that size.
-    int columns = 0;
-    for (int c = 0; c < filter_->columnCount(); ++c) columns += view_->columnWidth(c);
-    const int width = std::min(std::max(columns + 2 * view_->frameWidth() + 40, 900), 1600);
-    resize(place_.Width > 0 ? place_.Width : width, place_.Height > 0 ? place_.Height : 440);
+    resize(place_.Width > 0 ? place_.Width : FittingWidth(), place_.Height > 0 ? place_.Height : 440);
 }
 
 PlantWindow::~PlantWindow() {
@@ -453,6 +452,21 @@ void PlantWindow::OnActivated(const QModelIndex& index) {
         OpenApprovedFile(row);
     else
         ShowHistory(row);
+}
+
+int PlantWindow::FittingWidth() const {
+    const QMargins margins = layout()->contentsMargins();
+    const int width = view_->horizontalHeader()->length() + 2 * view_->frameWidth() +
+                      view_->verticalScrollBar()->sizeHint().width() + margins.left() + margins.right();
+    return std::min(std::max(width, 900), 1600);
+}
+
+void PlantWindow::showEvent(QShowEvent* event) {
+    // A window never sized by the user fits every column, in the font it is shown with (a system may
+    // set another than the one it was laid out with).
+    if (!shown_ && place_.Width <= 0) resize(FittingWidth(), height());
+    shown_ = true;
+    QWidget::showEvent(event);
 }
 
 void PlantWindow::closeEvent(QCloseEvent* event) {

@@ -90,6 +90,7 @@ class PlantWindow : public QWidget {
     void OpenConfiguration(const QString& path, bool copy);
 
   protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -116,6 +117,7 @@ class PlantWindow : public QWidget {
     [[nodiscard]] velt::Inventory PartOf(const std::vector<size_t>& rows) const;
     void ReloadLogs();
     void ReloadInventory();
+    [[nodiscard]] int FittingWidth() const;
 
     velt::Inventory inventory_;
     velt::InventoryPlace place_;
@@ -145,6 +147,7 @@ class PlantWindow : public QWidget {
     QAction* restore_ = nullptr;
     std::vector<QAction*> runActions_;  // greyed while a run goes on
     QPointer<HelpWindow> help_;
+    bool shown_ = false;
     UiThreadCalls calls_;
     velt::CancelSignal cancelSignal_;
     std::thread worker_;

@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     if (!window) return 1;
     YesHost host;
     window->SetHost(host);
-    window->resize(window->width(), 330);
+    window->resize(window->width(), 380);
     bool ok = Save(window->grab(), out, QStringLiteral("plant-window-opened.png"));
     window->CheckAll();
     ok = WaitForTheRun(*window) && ok;
