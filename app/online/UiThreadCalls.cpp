@@ -1,6 +1,5 @@
 #include "online/UiThreadCalls.h"
 
-#include <QElapsedTimer>
 #include <QThread>
 
 UiThreadCalls::UiThreadCalls(QObject* parent) : QObject(parent) {
@@ -33,13 +32,8 @@ void UiThreadCalls::Post(std::function<void()> call) {
 
 void UiThreadCalls::RunWaitingCalls() {
     // One call at a time: a call that opens a modal window runs the event loop, which may come here
-    // again for the calls queued meanwhile. After a few milliseconds the rest wait for the signals
-    // queued with them (one a call, so never fewer than the calls waiting), and the event loop runs
-    // in between: a worker that posts hundreds of calls does not freeze the window.
-    QElapsedTimer slice;
-    slice.start();
+    // again for the calls queued meanwhile.
     for (;;) {
-        if (slice.elapsed() >= kSliceMs) return;
         Pending next;
         {
             std::lock_guard lock(mutex_);

@@ -27,7 +27,6 @@ class UiThreadCalls : public QObject {
     void CallsWaiting();
 
   private:
-    static constexpr qint64 kSliceMs = 8;
     struct Pending {
         std::function<void()> Call;
         bool* Done = nullptr;  // set under mutex_ when the call has run; null for a posted call
