@@ -353,29 +353,35 @@ void CMainFrame::RefreshCaption() {
     if (doc_) setWindowTitle(ToQt(doc_->WindowCaption()));
 }
 
-void CMainFrame::RefreshRecentFiles() {
-    for (QAction* a : recentActions_) {
-        fileMenu_->removeAction(a);
-        delete a;
+void CMainFrame::FillRecentList(QMenu& menu, QList<QAction*>& actions, const std::vector<std::string>& paths,
+                                int firstId, const char* placeholder, const char* tip) {
+    for (QAction* a : actions) {
+        menu.removeAction(a);
+        a->deleteLater();  // it may be the one whose command brought this refresh
     }
-    recentActions_.clear();
-    const auto& entries = doc_ ? doc_->RecentFiles().Entries() : std::vector<std::string>{};
-    if (entries.empty()) {
-        auto* placeholder = new QAction(QLatin1String(kRecentFilePlaceholder), this);
-        placeholder->setEnabled(false);
-        recentActions_ << placeholder;
+    actions.clear();
+    if (paths.empty()) {
+        auto* none = new QAction(QLatin1String(placeholder), this);
+        none->setEnabled(false);
+        actions << none;
     }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int id = Cmd::RecentFileFirst + static_cast<int>(i);
+    for (size_t i = 0; i < paths.size(); ++i) {
+        const int id = firstId + static_cast<int>(i);
         // "&1 path" ... "1&0 path": the digit is the access key.
         const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        auto* a = new QAction(number + QLatin1Char(' ') + ShownText(entries[i]), this);
+        auto* a = new QAction(number + QLatin1Char(' ') + ShownText(paths[i]), this);
         a->setObjectName(QStringLiteral("command%1").arg(id));
-        a->setStatusTip(QStringLiteral("Open this document"));
+        a->setStatusTip(QString::fromLatin1(tip));
         connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        recentActions_ << a;
+        actions << a;
     }
-    fileMenu_->addActions(recentActions_);
+    menu.addActions(actions);
+}
+
+void CMainFrame::RefreshRecentFiles() {
+    FillRecentList(*fileMenu_, recentActions_,
+                   doc_ ? doc_->RecentFiles().Entries() : std::vector<std::string>{}, Cmd::RecentFileFirst,
+                   kRecentFilePlaceholder, "Open this document");
 }
 
 void CMainFrame::SetPlantWindows(PlantWindows* plant) {
@@ -386,27 +392,11 @@ void CMainFrame::SetPlantWindows(PlantWindows* plant) {
 
 void CMainFrame::RefreshRecentInventories() {
     if (!plantMenu_) return;
-    for (QAction* a : recentInventoryActions_) {
-        plantMenu_->removeAction(a);
-        a->deleteLater();
-    }
-    recentInventoryActions_.clear();
-    const auto& entries = plant_ ? plant_->Places().Entries() : std::vector<velt::InventoryPlace>{};
-    if (entries.empty()) {
-        auto* placeholder = new QAction(QLatin1String(kRecentInventoryPlaceholder), this);
-        placeholder->setEnabled(false);
-        recentInventoryActions_ << placeholder;
-    }
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const int id = Cmd::PlantRecentFirst + static_cast<int>(i);
-        const QString number = i < 9 ? QStringLiteral("&%1").arg(i + 1) : QStringLiteral("1&0");
-        auto* a = new QAction(number + QLatin1Char(' ') + ShownText(entries[i].Path), this);
-        a->setObjectName(QStringLiteral("command%1").arg(id));
-        a->setStatusTip(QStringLiteral("Open this inventory in the Plant window"));
-        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
-        recentInventoryActions_ << a;
-    }
-    plantMenu_->addActions(recentInventoryActions_);
+    std::vector<std::string> paths;
+    if (plant_)
+        for (const velt::InventoryPlace& p : plant_->Places().Entries()) paths.push_back(p.Path);
+    FillRecentList(*plantMenu_, recentInventoryActions_, paths, Cmd::PlantRecentFirst,
+                   kRecentInventoryPlaceholder, "Open this inventory in the Plant window");
 }
 
 std::unique_ptr<QMenu> CMainFrame::PopupForSelection() {

@@ -106,6 +106,10 @@ class CMainFrame : public QMainWindow, public FrameCommands {
 
   private:
     void BuildMenus();
+    // A recent list at the end of menu: "&1 path" ... "1&0 path" (the digit the access key), entry i
+    // running firstId + i; the placeholder, greyed, while there are none.
+    void FillRecentList(QMenu& menu, QList<QAction*>& actions, const std::vector<std::string>& paths,
+                        int firstId, const char* placeholder, const char* tip);
     void BuildToolBar();
     void BuildStatusBar();
     void BuildBlockMap();

@@ -207,6 +207,11 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
 PlantWindow::~PlantWindow() {
     cancelSignal_.Raise();
     if (worker_.joinable()) worker_.join();
+    // The view and its models read the table, which is gone before QWidget deletes its children (and
+    // a closing window still asks its header for texts).
+    delete view_;
+    delete filter_;
+    delete model_;
 }
 
 void PlantWindow::BuildMenus(QLayout* layout) {

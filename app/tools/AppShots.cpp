@@ -26,6 +26,7 @@
 #include "CMyVeltAbRioCfgAdptApp.h"
 #include "CMyVeltAbRioCfgAdptDoc.h"
 #include "CompareWindow.h"
+#include "PictureFile.h"
 #include "QtText.h"
 #include "compare/ConfigDiff.h"
 #include "export/IoReport.h"
@@ -35,16 +36,6 @@
 #include "model/ItemTag.h"
 
 namespace {
-
-bool Save(const QPixmap& picture, const QString& dir, const QString& name) {
-    const QString path = QDir(dir).filePath(name);
-    if (!picture.save(path)) {
-        (void)std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 // Expands the first racks and partial racks, so that the picture shows every kind of item.
 void ExpandSome(CIoView& view) {
@@ -120,11 +111,12 @@ bool SaveStartLayouts(const QString& programDir, const QString& dir, const char*
     {
         Run first(programDir, settings("empty.conf"));
         PrintSplit(first.Frame(), "first start");
-        ok = Save(first.Frame().grab(), dir, QStringLiteral("first-start.png")) && ok;
+        ok = SavePicture(first.Frame().grab(), dir, QStringLiteral("first-start.png")) && ok;
     }
     {
         Run first(programDir, settings("resized.conf"), config);
-        ok = first.Opened() && Save(first.Frame().grab(), dir, QStringLiteral("first-start-plant.png")) && ok;
+        ok = first.Opened() &&
+             SavePicture(first.Frame().grab(), dir, QStringLiteral("first-start-plant.png")) && ok;
         first.ResizeDock(190);
         PrintSplit(first.Frame(), "dock resized by the user");
         first.End();
@@ -132,8 +124,8 @@ bool SaveStartLayouts(const QString& programDir, const QString& dir, const char*
     {
         Run again(programDir, settings("resized.conf"), config);
         PrintSplit(again.Frame(), "restart after the dock was resized");
-        ok = again.Opened() && Save(again.Frame().grab(), dir, QStringLiteral("restart-dock-resized.png")) &&
-             ok;
+        ok = again.Opened() &&
+             SavePicture(again.Frame().grab(), dir, QStringLiteral("restart-dock-resized.png")) && ok;
     }
     {
         Run large(programDir, settings("maximised.conf"), config);
@@ -142,14 +134,14 @@ bool SaveStartLayouts(const QString& programDir, const QString& dir, const char*
         const int space = large.Frame().View().height() + large.Frame().BlockMapDock().height();
         large.ResizeDock(space - 250);
         PrintSplit(large.Frame(), "maximised with a tall dock");
-        ok = Save(large.Frame().grab(), dir, QStringLiteral("maximised-tall-dock.png")) && ok;
+        ok = SavePicture(large.Frame().grab(), dir, QStringLiteral("maximised-tall-dock.png")) && ok;
         large.End();
     }
     {
         Run again(programDir, settings("maximised.conf"), config);
         PrintSplit(again.Frame(), "restart in the restored rectangle");
         ok = again.Opened() &&
-             Save(again.Frame().grab(), dir, QStringLiteral("restart-from-maximised.png")) && ok;
+             SavePicture(again.Frame().grab(), dir, QStringLiteral("restart-from-maximised.png")) && ok;
     }
     return ok;
 }
@@ -160,7 +152,9 @@ bool SaveMenus(CMainFrame& frame, const QString& dir) {
     for (QAction* action : bar->actions()) {
         const QString name = action->text().remove(QLatin1Char('&')).toLower();
         const QPoint pos = bar->mapToGlobal(bar->actionGeometry(action).bottomLeft());
-        ok = Save(WithPopup(frame, *action->menu(), pos), dir, QStringLiteral("menu-%1.png").arg(name)) && ok;
+        ok = SavePicture(WithPopup(frame, *action->menu(), pos), dir,
+                         QStringLiteral("menu-%1.png").arg(name)) &&
+             ok;
     }
     return ok;
 }
@@ -175,7 +169,7 @@ bool SaveRackPopup(CMainFrame& frame, const QString& dir) {
     auto menu = frame.PopupForSelection();
     const QRect rect = frame.View().visualItemRect(rack);
     const QPoint pos = frame.View().viewport()->mapToGlobal(rect.center());
-    return Save(WithPopup(frame, *menu, pos), dir, QStringLiteral("popup-rack.png"));
+    return SavePicture(WithPopup(frame, *menu, pos), dir, QStringLiteral("popup-rack.png"));
 }
 
 bool SaveHelp(CMainFrame& frame, const QString& dir) {
@@ -183,15 +177,15 @@ bool SaveHelp(CMainFrame& frame, const QString& dir) {
     HelpWindow* help = frame.Help().Window();
     help->ShowTopic(QStringLiteral("tree.html"));
     QApplication::processEvents();
-    const bool ok = Save(help->grab(), dir, QStringLiteral("help-window.png"));
+    const bool ok = SavePicture(help->grab(), dir, QStringLiteral("help-window.png"));
     help->close();
     return ok;
 }
 
 bool SaveBlockMap(CMainFrame& frame, const QString& dir) {
     QDockWidget& dock = frame.BlockMapDock();
-    return Save(dock.grab(), dir, QStringLiteral("block-map.png")) &&
-           Save(frame.BlockMap().grab(), dir, QStringLiteral("block-map-whole.png"));
+    return SavePicture(dock.grab(), dir, QStringLiteral("block-map.png")) &&
+           SavePicture(frame.BlockMap().grab(), dir, QStringLiteral("block-map-whole.png"));
 }
 
 bool SaveCompare(CMainFrame& frame, const QString& dir) {
@@ -201,7 +195,7 @@ bool SaveCompare(CMainFrame& frame, const QString& dir) {
     CompareWindow window(velt::DiffConfigs(frame.Model(), *module), &frame);
     window.show();
     QApplication::processEvents();
-    return Save(window.grab(), dir, QStringLiteral("compare-window.png"));
+    return SavePicture(window.grab(), dir, QStringLiteral("compare-window.png"));
 }
 
 bool SaveReportPreview(CMainFrame& frame, const QString& dir) {
@@ -215,7 +209,7 @@ bool SaveReportPreview(CMainFrame& frame, const QString& dir) {
     preview.resize(900, 1000);
     preview.show();
     QApplication::processEvents();
-    const bool ok = Save(preview.grab(), dir, QStringLiteral("report-preview.png"));
+    const bool ok = SavePicture(preview.grab(), dir, QStringLiteral("report-preview.png"));
     // The last page at a readable size: the block map pictures close the report.
     QTextDocument& doc = *report;
     doc.setPageSize(QSizeF(794, 1123));
@@ -226,7 +220,7 @@ bool SaveReportPreview(CMainFrame& frame, const QString& dir) {
     painter.translate(0, -1123.0 * last);
     doc.drawContents(&painter, QRectF(0, 1123.0 * last, 794, 1123));
     painter.end();
-    return Save(page, dir, QStringLiteral("report-last-page.png")) && ok;
+    return SavePicture(page, dir, QStringLiteral("report-last-page.png")) && ok;
 }
 
 }  // namespace
@@ -260,7 +254,7 @@ int main(int argc, char* argv[]) {
     }
     frame.show();
     QApplication::processEvents();
-    ok = Save(frame.grab(), outDir, QStringLiteral("main-window.png")) && ok;
+    ok = SavePicture(frame.grab(), outDir, QStringLiteral("main-window.png")) && ok;
     ok = SaveMenus(frame, outDir) && ok;
     ok = SaveRackPopup(frame, outDir) && ok;
     ok = SaveHelp(frame, outDir) && ok;

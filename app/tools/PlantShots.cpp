@@ -16,6 +16,7 @@
 #include <cstdio>
 
 #include "CompareWindow.h"
+#include "PictureFile.h"
 #include "QtText.h"
 #include "host/Host.h"
 #include "plant/HistoryDialog.h"
@@ -35,16 +36,6 @@ class YesHost : public velt::Host {
     std::optional<std::string> ChooseOpenFile(const velt::FileChooser& /*chooser*/) override { return {}; }
     std::optional<std::string> ChooseSaveFile(const velt::FileChooser& /*chooser*/) override { return {}; }
 };
-
-bool Save(const QPixmap& picture, const QString& dir, const QString& name) {
-    const QString path = QDir(dir).filePath(name);
-    if (!picture.save(path)) {
-        (void)std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    std::printf("%s\n", qPrintable(path));
-    return true;
-}
 
 bool WaitForTheRun(PlantWindow& window) {
     const bool ended = QTest::qWaitFor([&] { return !window.Running(); }, 60000);
@@ -82,10 +73,10 @@ int main(int argc, char** argv) {
     YesHost host;
     window->SetHost(host);
     window->resize(window->width(), 380);
-    bool ok = Save(window->grab(), out, QStringLiteral("plant-window-opened.png"));
+    bool ok = SavePicture(window->grab(), out, QStringLiteral("plant-window-opened.png"));
     window->CheckAll();
     ok = WaitForTheRun(*window) && ok;
-    ok = Save(window->grab(), out, QStringLiteral("plant-window-checked.png")) && ok;
+    ok = SavePicture(window->grab(), out, QStringLiteral("plant-window-checked.png")) && ok;
 
     const auto changed = RowWith(*window, "differs");
     if (!changed) {
@@ -104,7 +95,7 @@ int main(int argc, char** argv) {
         QPainter painter(&picture);
         painter.drawPixmap(at, menu->grab());
         painter.end();
-        ok = Save(picture, out, QStringLiteral("plant-window-module-menu.png")) && ok;
+        ok = SavePicture(picture, out, QStringLiteral("plant-window-module-menu.png")) && ok;
         menu->hide();
     }
 
@@ -117,7 +108,7 @@ int main(int argc, char** argv) {
     ok = WaitForTheRun(*window) && ok;
     window->CheckAll();
     ok = WaitForTheRun(*window) && ok;
-    ok = Save(window->grab(), out, QStringLiteral("plant-window-restored.png")) && ok;
+    ok = SavePicture(window->grab(), out, QStringLiteral("plant-window-restored.png")) && ok;
 
     window->ShowHistory(*changed);
     auto* history = window->findChild<HistoryDialog*>();
@@ -126,11 +117,11 @@ int main(int argc, char** argv) {
     history->List().topLevelItem(0)->setSelected(true);
     if (history->List().topLevelItemCount() > 1) history->List().topLevelItem(1)->setSelected(true);
     QApplication::processEvents();
-    ok = Save(history->grab(), out, QStringLiteral("plant-history.png")) && ok;
+    ok = SavePicture(history->grab(), out, QStringLiteral("plant-history.png")) && ok;
     history->CompareSelected();
     QApplication::processEvents();
     if (auto* compare = history->findChild<CompareWindow*>())
-        ok = Save(compare->grab(), out, QStringLiteral("plant-history-compare.png")) && ok;
+        ok = SavePicture(compare->grab(), out, QStringLiteral("plant-history-compare.png")) && ok;
     else
         ok = false;
     delete window;
