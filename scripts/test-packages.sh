@@ -236,6 +236,9 @@ test_installer() {
     echo "for the current user: installed into %LOCALAPPDATA%\\Programs, opened a file through its file type, settings at their registry keys, uninstalled"
     install_run_uninstall all 'C:\Program Files\VeltAbRioCfgAdpt' HKLM "$setup_win"
     echo "for all users: installed into Program Files, veltcfg.exe started at the scheduled task's $(task_program), uninstalled"
+    # The server of the last checks' Wine runs writes the prefix's registry when it ends: the prefix
+    # goes once it has.
+    wine_wait
     rm -rf "$work"
     trap - EXIT
 }
