@@ -123,7 +123,7 @@ install_run_uninstall() {
     instdir=$(wine winepath -u "$instdir_win" | tr -d '\r')
     local args=(/S)
     [[ "$mode" == one ]] && args+=(/CurrentUser)
-    wine "$setup_win" "${args[@]}"
+    wine "$setup_win" "${args[@]}" || fail "$mode: the installer ended with exit code $?"
     wine_wait
     for f in VeltAbRioCfgAdpt.exe VeltDiagMonAdpt.exe VeltBtMonAdpt.exe platforms/qwindows.dll \
              styles/qwindowsvistastyle.dll Qt6Widgets.dll libstdc++-6.dll LICENSES/LGPL-3.0-only.txt \
@@ -197,7 +197,7 @@ install_run_uninstall() {
         echo "user's" >"$instdir/VeltAbRioAdptAlias.csv"
     fi
 
-    wine "$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe" /S
+    wine "$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe" /S || fail "$mode: the uninstaller ended with exit code $?"
     wine_wait
     local left=""
     if [[ -d "$instdir" ]]; then
