@@ -33,13 +33,6 @@
 
 namespace {
 
-std::map<std::string, velt::ModuleLogSummary> LogOf(const std::string& dir, const char* name,
-                                                    std::vector<std::string>& notes) {
-    std::map<std::string, velt::ModuleLogSummary> log;
-    if (auto error = velt::ReadLogSummary(dir, name, log, &notes)) notes.push_back(*error);
-    return log;
-}
-
 QPushButton* Button(QWidget* parent, const char* name, const char* text, const char* whatsThis) {
     auto* b = new QPushButton(QString::fromLatin1(text), parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -109,8 +102,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
 
     std::vector<std::string> notes;
     const std::string dir = velt::BackupsDirOf(place_);
-    table_ = std::make_unique<velt::PlantTable>(inventory_, LogOf(dir, velt::kCheckLogName, notes),
-                                                LogOf(dir, velt::kBackupLogName, notes), velt::SystemNow(),
+    table_ = std::make_unique<velt::PlantTable>(inventory_, LogOf(velt::kCheckLogName, notes),
+                                                LogOf(velt::kBackupLogName, notes), velt::SystemNow(),
                                                 place_.StaleDays);
     filterTag_->addItem(QStringLiteral("(all)"), QString());
     for (const auto& tag : table_->Tags()) filterTag_->addItem(ShownText(tag), ToQt(tag));
@@ -181,9 +174,7 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     notes_->setWordWrap(true);
     notes_->setVisible(false);
     layout->addWidget(notes_);
-    std::string noteText;
-    for (const auto& n : notes) noteText += (noteText.empty() ? "" : "\n") + n;
-    if (!noteText.empty()) ShowNote(noteText);
+    ShowNotes(notes);
     BuildMenus(layout);
 
     connect(filterText_, &QLineEdit::textChanged, this, &PlantWindow::ApplyFilter);
@@ -282,6 +273,20 @@ void PlantWindow::ShowSummary() {
 void PlantWindow::ShowNote(const std::string& text) {
     notes_->setText(ShownText(text));
     notes_->setVisible(!text.empty());
+}
+
+void PlantWindow::ShowNotes(const std::vector<std::string>& notes) {
+    std::string text;
+    for (const auto& n : notes) text += (text.empty() ? "" : "\n") + n;
+    ShowNote(text);
+}
+
+std::map<std::string, velt::ModuleLogSummary> PlantWindow::LogOf(const char* name,
+                                                                 std::vector<std::string>& notes) const {
+    std::map<std::string, velt::ModuleLogSummary> log;
+    if (auto error = velt::ReadLogSummary(velt::BackupsDirOf(place_), name, log, &notes))
+        notes.push_back(*error);
+    return log;
 }
 
 QString PlantWindow::BackupsDir() const {

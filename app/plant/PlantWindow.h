@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,13 @@ class PlantWindow : public QWidget {
     void ApplyFilter();
     void ShowSummary();
     void ShowNote(const std::string& text);
+    void ShowNotes(const std::vector<std::string>& notes);
+    // The summary of a log of the backup folder; what could not be read goes to notes.
+    [[nodiscard]] std::map<std::string, velt::ModuleLogSummary> LogOf(const char* name,
+                                                                      std::vector<std::string>& notes) const;
+    // The plant report's page of a whole check made at time.
+    [[nodiscard]] std::string ReportHtml(const std::vector<velt::ModuleCheck>& checks,
+                                         std::chrono::system_clock::time_point time) const;
     void StartRun();
     void EndRun();
     // done (when given) receives every module's check in order, on the window's thread, when the run

@@ -141,14 +141,7 @@ void PlantWindow::ExportReport() {
     if (!out) return;
     Check(AllRows(), [this, path = *out](const std::vector<velt::ModuleCheck>& checks,
                                          std::chrono::system_clock::time_point time) {
-        std::map<std::string, velt::ModuleLogSummary> backups;
-        std::vector<std::string> notes;
-        const std::string dir = velt::BackupsDirOf(place_);
-        if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes))
-            notes.push_back(*error);
-        const std::string html =
-            velt::PlantReportHtml({inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)});
-        if (auto error = velt::WriteFileAtomically(path, html)) {
+        if (auto error = velt::WriteFileAtomically(path, ReportHtml(checks, time))) {
             host_->Ask(path + ": " + *error, "Export Plant Report", velt::MsgButtons::Ok,
                        velt::MsgIcon::Error);
             return;
@@ -161,16 +154,17 @@ void PlantWindow::PrintReport() {
     if (Running()) return;
     Check(AllRows(),
           [this](const std::vector<velt::ModuleCheck>& checks, std::chrono::system_clock::time_point time) {
-              std::map<std::string, velt::ModuleLogSummary> backups;
-              std::vector<std::string> notes;
-              if (auto error =
-                      velt::ReadLogSummary(velt::BackupsDirOf(place_), velt::kBackupLogName, backups, &notes))
-                  notes.push_back(*error);
               QTextDocument report;
-              report.setHtml(ToQt(velt::PlantReportHtml(
-                  {inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)})));
+              report.setHtml(ToQt(ReportHtml(checks, time)));
               PreviewAndPrint(report, QStringLiteral("Print Plant Report"), this);
           });
+}
+
+std::string PlantWindow::ReportHtml(const std::vector<velt::ModuleCheck>& checks,
+                                    std::chrono::system_clock::time_point time) const {
+    std::vector<std::string> notes;  // the report shows what it could read of the log
+    const auto backups = LogOf(velt::kBackupLogName, notes);
+    return velt::PlantReportHtml({inventory_, checks, &backups, time, velt::DisplayNameOf(place_.Path)});
 }
 
 void PlantWindow::EditSettings() {
@@ -227,19 +221,13 @@ void PlantWindow::EditSettings() {
 
 void PlantWindow::ReloadLogs() {
     std::vector<std::string> notes;
-    const std::string dir = velt::BackupsDirOf(place_);
-    std::map<std::string, velt::ModuleLogSummary> checks;
-    std::map<std::string, velt::ModuleLogSummary> backups;
-    if (auto error = velt::ReadLogSummary(dir, velt::kCheckLogName, checks, &notes)) notes.push_back(*error);
-    if (auto error = velt::ReadLogSummary(dir, velt::kBackupLogName, backups, &notes))
-        notes.push_back(*error);
+    const auto checks = LogOf(velt::kCheckLogName, notes);
+    const auto backups = LogOf(velt::kBackupLogName, notes);
     model_->ResetRows([&] {
         *table_ = velt::PlantTable(inventory_, checks, backups, velt::SystemNow(), place_.StaleDays);
     });
-    folder_->setText(QStringLiteral("Backup folder: %1").arg(ShownText(dir)));
-    std::string text;
-    for (const auto& n : notes) text += (text.empty() ? "" : "\n") + n;
-    ShowNote(text);
+    folder_->setText(QStringLiteral("Backup folder: %1").arg(ShownText(velt::BackupsDirOf(place_))));
+    ShowNotes(notes);
     ShowSummary();
     UpdateRowActions();
 }
