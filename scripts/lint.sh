@@ -34,6 +34,9 @@ else
 fi
 
 echo "== clang-tidy ($dir)"
+# The records' keys themselves: the same on every machine, changed by what changes the analysis.
+python3 -m unittest discover -s scripts/tests
+
 # .clang-tidy holds the checks and makes every finding an error. Files found clean are remembered by
 # the content they were analysed in (scripts/tidy-cache.py), in scripts/tidy-clean/ for every clone and
 # in the machine's cache, so a run analyses only what changed since. The run rewrites the file of

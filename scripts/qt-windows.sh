@@ -3,26 +3,37 @@
 #
 #   bash scripts/qt-windows.sh [--no-build] [PREFIX]
 #                                    default PREFIX: ${XDG_CACHE_HOME:-~/.cache}/velt/qt-6.4.2-mingw-w64
+#   bash scripts/qt-windows.sh --tarball DIR
 #
-# Does nothing when PREFIX already holds that version. Otherwise it unpacks the prebuilt tarball of the
-# shared toolchains folder (qt-6.4.2-mingw-w64.tar.xz, after checking it against the SHA-256 file beside
-# it), or, where there is no tarball, builds qtbase from Debian's own qt6-base source package with the
-# mingw-w64 compilers: about 35 minutes on two cores, so CI must have the tarball.
+# Does nothing when PREFIX already holds that version. Otherwise it unpacks the prebuilt tarball that
+# the repository holds (toolchains/qt-6.4.2-mingw-w64.tar.xz, after checking it against the SHA-256 file
+# beside it; VELT_TOOLCHAINS_DIR names another folder to take it from), or, where the tarball is missing
+# or does not match its SHA-256, builds qtbase from Debian's own qt6-base source package with the
+# mingw-w64 compilers as toolchains/README.md says: about 35 minutes on two cores.
 #
-# --no-build: where it would have to build, it says why and exits with 3 instead (for the test run).
-# The toolchains folder is VELT_TOOLCHAINS_DIR, else shared/toolchains beside the clone (../shared) or
-# beside the folder that holds it (../../shared, for a worktree).
+# --no-build: where it would have to build, it says why and exits with 3 instead.
+# --tarball DIR: builds from source and writes the tarball and its .sha256 into DIR (how the one in
+# toolchains/ is made again).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 no_build=0
-if [[ "${1:-}" == "--no-build" ]]; then
-    no_build=1
-    shift
-fi
+tarball_dir=""
+case "${1:-}" in
+    --no-build) no_build=1; shift ;;
+    --tarball)
+        [[ -n "${2:-}" ]] || { echo "usage: scripts/qt-windows.sh --tarball DIR" >&2; exit 2; }
+        mkdir -p "$2"
+        tarball_dir=$(cd "$2" && pwd)
+        shift 2 ;;
+esac
 version=6.4.2
 name=qt-$version-mingw-w64
 prefix=${1:-${XDG_CACHE_HOME:-$HOME/.cache}/velt/$name}
+if [[ -n "$tarball_dir" ]]; then
+    # A build of its own, never the cache folder that other runs use.
+    prefix=$(mktemp -d "${TMPDIR:-/tmp}/qt-tarball.XXXXXX")/$name
+fi
 stamp=$prefix/.velt-qt-version
 
 say() { echo "qt-windows: $*" >&2; }
@@ -34,29 +45,35 @@ ready() {
         grep -q "PACKAGE_VERSION \"$version\"" "$prefix/lib/cmake/Qt6/Qt6ConfigVersionImpl.cmake"
 }
 
+# The folder that holds the tarball: VELT_TOOLCHAINS_DIR when set, else the repository's own.
 find_toolchains() {
-    local dir
-    for dir in "${VELT_TOOLCHAINS_DIR:-}" ../shared/toolchains ../../shared/toolchains; do
-        if [[ -n "$dir" && -f "$dir/$name.tar.xz" ]]; then
-            (cd "$dir" && pwd)
-            return
-        fi
-    done
+    local dir=${VELT_TOOLCHAINS_DIR:-$PWD/toolchains}
+    if [[ -f "$dir/$name.tar.xz" ]]; then
+        (cd "$dir" && pwd)
+    fi
+}
+
+# Whether the tarball matches the SHA-256 recorded beside it (a missing record is no match).
+tarball_matches() {
+    local tarball=$1/$name.tar.xz want have
+    say "checking $tarball"
+    if [[ ! -f "$tarball.sha256" ]]; then
+        say "no $tarball.sha256 to check the tarball against: not used"
+        return 1
+    fi
+    want=$(awk '{print $1; exit}' "$tarball.sha256")
+    have=$(sha256sum "$tarball" | awk '{print $1}')
+    if [[ "$want" != "$have" ]]; then
+        say "SHA-256 of $tarball is $have, expected $want: not used"
+        return 1
+    fi
 }
 
 # Unpacks the tarball beside PREFIX and moves it into place only when complete, so that an interrupted
 # run never leaves a half-unpacked Qt that a later run would take for a whole one.
 unpack() {
-    local dir=$1 tarball=$1/$name.tar.xz work
-    say "checking $tarball"
-    [[ -f "$tarball.sha256" ]] || { say "no $tarball.sha256 to check the tarball against"; exit 1; }
-    local want have
-    want=$(awk '{print $1; exit}' "$tarball.sha256")
+    local tarball=$1/$name.tar.xz work have
     have=$(sha256sum "$tarball" | awk '{print $1}')
-    if [[ "$want" != "$have" ]]; then
-        say "SHA-256 of $tarball is $have, expected $want: not used"
-        exit 1
-    fi
     work=$(mktemp -d "$(dirname "$prefix")/.unpack.XXXXXX")
     cleanup+=("$work")
     say "unpacking into $prefix"
@@ -71,7 +88,7 @@ unpack() {
 # fetched with a private apt configuration (the system's sources are left as they are; apt checks the
 # index signature and the files' checksums), configured as the shared tarball was made.
 build_from_source() {
-    say "no $name.tar.xz found: building Qt $version for Windows from source (about 35 minutes)"
+    say "building Qt $version for Windows from source (about 35 minutes)"
     bash scripts/setup.sh --windows
     local need=(g++-mingw-w64-x86-64-posix mingw-w64-tools qt6-base-dev qt6-base-dev-tools ninja-build)
     local missing=() p
@@ -152,11 +169,19 @@ if ready; then
     echo "$prefix"
     exit 0
 fi
+if [[ -n "$tarball_dir" ]]; then
+    build_from_source
+    tar -cJf "$tarball_dir/$name.tar.xz" -C "$(dirname "$prefix")" --exclude=.velt-qt-version "$name"
+    (cd "$tarball_dir" && sha256sum "$name.tar.xz" >"$name.tar.xz.sha256")
+    rm -rf "$(dirname "$prefix")"
+    say "wrote $tarball_dir/$name.tar.xz and its .sha256"
+    exit 0
+fi
 toolchains=$(find_toolchains)
-if [[ -n "$toolchains" ]]; then
+if [[ -n "$toolchains" ]] && tarball_matches "$toolchains"; then
     unpack "$toolchains"
 elif ((no_build)); then
-    say "Qt $version for Windows is not in $prefix and no $name.tar.xz was found (VELT_TOOLCHAINS_DIR, ../shared/toolchains, ../../shared/toolchains)"
+    say "Qt $version for Windows is not in $prefix and no usable $name.tar.xz was found (${VELT_TOOLCHAINS_DIR:-toolchains/})"
     exit 3
 else
     build_from_source

@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """clang-tidy over the project's files of a compile database, remembering the files found clean.
 
-A file clang-tidy passed is recorded under a key made of everything its result depends on:
-clang-tidy's version, the .clang-tidy file, the header filter, the file's compile command, and the
-file as clang preprocesses it: the text of every header it includes, with line markers and comments
-(a NOLINT added or removed changes the result). A file whose key is recorded is not analysed again.
-Findings are never recorded: a file with findings (or a clang-tidy that failed) is analysed on every
-run. The clone's folder and the user's cache folder (where Qt for Windows is unpacked) enter a key by
-name, not by where they lie, so that a clone in another folder or on another machine finds the records
-of this one.
+A file clang-tidy passed is recorded under a key made of everything its result depends on, and of
+nothing that tells one machine from another:
+- clang-tidy's version text without its "Host CPU" line (the processor of the machine it runs on);
+- the .clang-tidy file, the header filter and the file's compile command, folders named as below;
+- the tokens the compiler reads: the file as clang preprocesses it, without comments, line markers and
+  blank lines, so that a system header changed only in its comments or line numbers gives the same key
+  and a change of its code does not;
+- the text of each of the project's own files that the file reads, comments and lines included (a
+  NOLINT added or removed changes the result).
+A file whose key is recorded is not analysed again. Findings are never recorded: a file with findings
+(or a clang-tidy that failed) is analysed on every run. The clone's folder and the user's cache folder
+(where Qt for Windows is unpacked) enter a key by name, not by where they lie, so that a clone in
+another folder, under another user or on another machine finds the records of this one.
 
 The records are kept in two places:
 - --records FILE, a file of the repository ("KEY PATH" a line): what a fresh clone already knows. Each
@@ -72,7 +77,7 @@ def preprocess_args(args, cross):
         if arg in ("-c", "-MD", "-MMD") or arg.startswith("-o"):
             continue
         out.append(arg)
-    return out + ["-E", "-C", "-Wno-everything", "-o", "-"]
+    return out + ["-E", "-Wno-everything", "-o", "-"]
 
 
 def placeless(text, places):
@@ -82,15 +87,72 @@ def placeless(text, places):
     return text
 
 
-def key_of(entry, places, common, cross):
+# '# 12 "path" 1 3': where the lines after it come from.
+LINE_MARKER = re.compile(rb'^#(?:line)? \d+ "((?:[^"\\]|\\.)*)"')
+
+
+def tool_identity(version_text):
+    """clang-tidy's --version text without the line that names the machine's processor."""
+    return b"\n".join(l for l in version_text.splitlines() if not l.strip().startswith(b"Host CPU:"))
+
+
+class OwnFiles:
+    """The project's files by their path, read once each: their whole text goes into the keys of the
+    files that include them."""
+
+    def __init__(self, root):
+        self.prefix = os.path.join(root, "")
+        self.texts = {}
+        self.lock = threading.Lock()
+
+    def owns(self, path):
+        return path.startswith(self.prefix)
+
+    def text(self, path):
+        with self.lock:
+            if path not in self.texts:
+                try:
+                    with open(path, "rb") as f:
+                        self.texts[path] = f.read()
+                except OSError:
+                    self.texts[path] = b"<unreadable>"
+            return self.texts[path]
+
+
+def compiled_text(preprocessed, directory, own):
+    """The preprocessed text as the compiler's tokens (no line markers, no blank lines, no indentation),
+    and the project's files named in its line markers."""
+    lines = []
+    files = set()
+    for line in preprocessed.splitlines():
+        marker = LINE_MARKER.match(line)
+        if marker:
+            name = marker.group(1).decode(errors="replace").replace("\\\\", "\\")
+            if not name.startswith("<"):
+                path = os.path.normpath(os.path.join(directory, name))
+                if own.owns(path):
+                    files.add(path)
+            continue
+        line = line.strip()
+        if line:
+            lines.append(line)
+    return b"\n".join(lines), files
+
+
+def key_of(entry, places, common, cross, own):
     args = compile_args(entry)
     pre = subprocess.run(preprocess_args(args, cross), cwd=entry["directory"], capture_output=True)
     if pre.returncode != 0:
         return None, pre.stderr.decode(errors="replace")
+    tokens, files = compiled_text(pre.stdout, entry["directory"], own)
+    byte_places = [(f.encode(), n.encode()) for f, n in places]
     digest = hashlib.sha256(common)
     digest.update(placeless(" ".join(args[1:]), places).encode())
     digest.update(b"\0" + placeless(entry["file"], places).encode() + b"\0")
-    digest.update(placeless(pre.stdout, [(f.encode(), n.encode()) for f, n in places]))
+    digest.update(placeless(tokens, byte_places))
+    for path in sorted(files):
+        digest.update(b"\0" + placeless(path, places).encode() + b"\0")
+        digest.update(placeless(own.text(path), byte_places))
     return digest.hexdigest(), None
 
 
@@ -149,7 +211,7 @@ def main():
     if not entries:
         print("tidy-cache: no file matches " + opts.file_regex, file=sys.stderr)
         return 2
-    version = subprocess.run([TIDY, "--version"], capture_output=True, check=True).stdout
+    version = tool_identity(subprocess.run([TIDY, "--version"], capture_output=True, check=True).stdout)
     with open(os.path.join(root, ".clang-tidy"), "rb") as f:
         config = f.read()
     cross = cross_args(compile_args(entries[0])[0], opts.target)
@@ -158,10 +220,11 @@ def main():
     os.makedirs(opts.cache, exist_ok=True)
     records = read_records(opts.records) if opts.records else set()
     recorded = {key for _, key in records}
+    own = OwnFiles(root)
 
     def one(entry):
         """(file, its findings, its key when clean, whether an earlier run had found it clean)"""
-        key, error = key_of(entry, places, common, cross)
+        key, error = key_of(entry, places, common, cross, own)
         if key is None:
             return entry["file"], "tidy-cache: cannot preprocess " + entry["file"] + ":\n" + error, None, False
         path = os.path.join(opts.cache, key)

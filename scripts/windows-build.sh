@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs on Debian: the core, veltcfg.exe, velt-module-sim.exe and the test
 # programs, cross-compiled with mingw-w64 into build/windows (warnings are errors); where Qt for
-# Windows is at hand (scripts/qt-windows.sh unpacks it from the shared toolchains folder, or
+# Windows is at hand (scripts/qt-windows.sh unpacks it from the repository's toolchains/ folder, or
 # VELT_QT_WINDOWS names it) also the desktop program, the monitors and their tests, in the same build.
 # Installs what is missing first. scripts/windows-test.sh runs the tests under Wine.
 set -euo pipefail
@@ -13,24 +13,14 @@ mingw=$PWD/cmake/mingw-w64-x86_64.cmake
 
 qt=${VELT_QT_WINDOWS:-}
 if [[ -z "$qt" ]]; then
-  status=0
-  qt=$(bash scripts/qt-windows.sh --no-build) || status=$?
-  # 3: Qt would have to be built from source (about 35 minutes), which a test run does not do.
-  if ((status == 3)); then
-    qt=""
-  elif ((status != 0)); then
-    exit "$status"
-  fi
+  # The repository's tarball, or, where it does not match its SHA-256, Qt built from source (about 35
+  # minutes): the Windows half never goes on without the desktop program's tests.
+  qt=$(bash scripts/qt-windows.sh)
 fi
-if [[ -n "$qt" ]]; then
-  # Qt's toolchain file finds Qt wherever it was unpacked and hands the compilers to ours.
-  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$mingw"
-             -DVELT_BUILD_APP=ON)
-  echo "== Windows build with the desktop program and the monitors (Qt for Windows: $qt)"
-else
-  toolchain=(-DCMAKE_TOOLCHAIN_FILE="$mingw" -DVELT_BUILD_APP=OFF)
-  echo "== Windows build WITHOUT the desktop program and the monitors: no Qt for Windows (see above)"
-fi
+# Qt's toolchain file finds Qt wherever it was unpacked and hands the compilers to ours.
+toolchain=(-DCMAKE_TOOLCHAIN_FILE="$qt/lib/cmake/Qt6/qt.toolchain.cmake" -DQT_CHAINLOAD_TOOLCHAIN_FILE="$mingw"
+           -DVELT_BUILD_APP=ON)
+echo "== Windows build with the desktop program and the monitors (Qt for Windows: $qt)"
 
 # A toolchain is fixed at the first configure: a build folder made with the other one starts again
 # (ccache keeps that cheap).
