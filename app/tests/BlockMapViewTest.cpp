@@ -8,6 +8,7 @@
 #include "BlockMapView.h"
 #include "CommandTable.h"
 #include "ModalAnswer.h"
+#include "WindowWait.h"
 #include "model/ItemTag.h"
 
 namespace velt::apptest {
@@ -107,7 +108,7 @@ TEST_F(BlockMapViewTest, ClickAndEnterSelectTheItemInTheTree) {
     EXPECT_EQ(bt, Model().SelItem);
 
     // The keyboard cursor starts where the click left it; Home, Down to the output rows, Enter.
-    Map().setFocus();
+    ASSERT_TRUE(FocusForKeys(&Map()));
     QTest::keyClick(&Map(), Qt::Key_Home);
     for (int i = 0; i < kBlockCount; ++i) QTest::keyClick(&Map(), Qt::Key_Down);
     // The dock shows part of the map; the cursor's word was scrolled into sight.

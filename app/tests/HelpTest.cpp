@@ -15,6 +15,7 @@
 #include "AppFixture.h"
 #include "BlockMapView.h"
 #include "ModalAnswer.h"
+#include "WindowWait.h"
 #include "help/HelpController.h"
 #include "help/HelpTopics.h"
 #include "model/ItemTag.h"
@@ -93,7 +94,7 @@ class HelpTest : public AppFixture {
         ASSERT_TRUE(Doc().OpenFile(VELT_SOURCE_DIR "/examples/small-plant.VeltAbRioAdpt"));
         Frame().show();
         Frame().activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&Frame()));
+        ASSERT_TRUE(WaitForActiveWindow(&Frame()));
     }
     void TearDown() override {
         if (QWhatsThis::inWhatsThisMode()) QWhatsThis::leaveWhatsThisMode();
@@ -102,15 +103,16 @@ class HelpTest : public AppFixture {
 };
 
 TEST_F(HelpTest, F1OpensTheTopicOfTheFocusedWindow) {
-    View().setFocus();
+    ASSERT_TRUE(FocusForKeys(&View()));
     QTest::keyClick(&View(), Qt::Key_F1);
     HelpWindow* help = Frame().Help().Window();
     ASSERT_NE(nullptr, help);
     EXPECT_TRUE(help->isVisible());
     EXPECT_EQ(QStringLiteral("tree.html"), help->CurrentTopic());
     EXPECT_TRUE(help->Browser().toPlainText().contains(QStringLiteral("The network tree")));
-    // The block map's own topic, from its dock.
-    Frame().BlockMap().setFocus();
+    // The guide comes to the front; back in the main window, the block map's own topic, from its dock.
+    ASSERT_TRUE(WaitForActiveWindow(help));
+    ASSERT_TRUE(FocusForKeys(&Frame().BlockMap()));
     QTest::keyClick(&Frame().BlockMap(), Qt::Key_F1);
     EXPECT_EQ(QStringLiteral("commands.html#block-map"), help->CurrentTopic());
 }
@@ -123,11 +125,16 @@ TEST_F(HelpTest, F1InADialogOpensTheDialogsTopic) {
     QString topic;
     bool overDialog = false;
     ModalAnswer answer([&](QWidget* modal) {
-        field->setFocus();
-        QTest::keyClick(field, Qt::Key_F1);
-        if (HelpWindow* help = Frame().Help().Window()) {
-            topic = help->CurrentTopic();
-            overDialog = help->parentWidget() == modal && help->isVisible();
+        // The answer may come before the dialog is the active window: F1 would then take the topic of
+        // the main window's focused tree.
+        const ::testing::AssertionResult ready = FocusForKeys(field);
+        EXPECT_TRUE(ready);
+        if (ready) {
+            QTest::keyClick(field, Qt::Key_F1);
+            if (HelpWindow* help = Frame().Help().Window()) {
+                topic = help->CurrentTopic();
+                overDialog = help->parentWidget() == modal && help->isVisible();
+            }
         }
         modal->close();
     });
@@ -138,6 +145,7 @@ TEST_F(HelpTest, F1InADialogOpensTheDialogsTopic) {
 }
 
 TEST_F(HelpTest, ShiftF1AndTheToolbarButtonEnterWhatsThisMode) {
+    ASSERT_TRUE(FocusForKeys(&View()));
     QTest::keyClick(&View(), Qt::Key_F1, Qt::ShiftModifier);
     EXPECT_TRUE(QWhatsThis::inWhatsThisMode());
     QWhatsThis::leaveWhatsThisMode();

@@ -12,6 +12,7 @@
 
 #include "AppFixture.h"
 #include "CommandTable.h"
+#include "WindowWait.h"
 
 namespace velt::apptest {
 namespace {
@@ -20,9 +21,11 @@ class WindowLayoutTest : public AppFixture {
   protected:
     QDockWidget& Dock() { return Frame().BlockMapDock(); }
 
-    // Shows the window as start-up does; its layout is settled once shown.
+    // Shows the window as start-up does; its layout is settled once the system has shown it and the
+    // work that showing posted has run.
     void Show() {
         Frame().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&Frame(), kWindowWaitMs));
         QCoreApplication::processEvents();
     }
 
@@ -145,8 +148,9 @@ TEST_F(WindowLayoutTest, ALayoutLeftByALargerWindowFitsTheSmallerOne) {
     // Closed maximised with a tall dock: the next start has the restored rectangle, which is smaller.
     Show();
     Frame().showMaximized();
+    // The maximised size comes back from the window system as an event of its own.
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Space() > 600; }, kWindowWaitMs)) << "space " << Space();
     QCoreApplication::processEvents();
-    ASSERT_GT(Space(), 600);
     ResizeDock(Space() - 250);
     Restart();
     ASSERT_EQ(QSize(460, 430), Frame().size());

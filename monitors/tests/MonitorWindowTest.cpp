@@ -1,7 +1,6 @@
 // The real monitor windows against the simulator playing a live plant, read from their widgets.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -23,16 +22,10 @@ namespace {
 constexpr int kWaitMs = 10000;
 constexpr uint32_t kLoopback = 0x7F000001;
 
-// Processes events until pred holds or kWaitMs pass.
+// Processes events until pred holds, or gives up after kWaitMs.
 template <class Pred>
 bool WaitFor(Pred pred) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!pred()) {
-        if (timer.elapsed() > kWaitMs) return false;
-        QTest::qWait(20);
-    }
-    return true;
+    return QTest::qWaitFor(pred, kWaitMs);
 }
 
 QString Status(const QWidget& w) {
