@@ -42,9 +42,10 @@ ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line, con
 namespace {
 
 // A line of the log as written, or nothing when it is not one (half a line that a full disk cut short,
-// with the next run's line after it).
-std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f) {
-    if (f.size() != kLogFields && f.size() != kLogFields - 1) return std::nullopt;
+// with the next run's line after it). fewest: the fields a line of this log has at the least, all of
+// them unless the log was begun before the message column.
+std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f, size_t fewest) {
+    if (f.size() != kLogFields && f.size() != fewest) return std::nullopt;
     if (!IsUtcStamp(f[0]) || f[1].empty() || f[3].empty() || (f[4] != "yes" && f[4] != "no"))
         return std::nullopt;
     BackupLogLine line{f[0],
@@ -74,9 +75,14 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
     // Line by line: the log never breaks a field over lines, so a damaged line (a quote left open)
     // cannot take the lines after it along.
     int number = 0;
+    // A line cut short after a count would read as one without the message: only a log whose header
+    // has no message column yet holds such lines.
+    size_t fewest = kLogFields;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
+        // The last line of a write cut short has no line end.
+        const bool ended = end != std::string_view::npos;
+        if (!ended) end = text.size();
         const std::string_view raw = text.substr(start, end - start);
         start = end + 1;
         ++number;
@@ -84,9 +90,12 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
         CsvRecord record;
         ErrorText error;
         if (!reader.Next(record, error) && !error) continue;  // blank
-        if (!error && number == 1 && !record.Fields.empty() && record.Fields[0] == "time") continue;
+        if (!error && number == 1 && !record.Fields.empty() && record.Fields[0] == "time") {
+            if (record.Fields.size() == kLogFields - 1) fewest = kLogFields - 1;
+            continue;
+        }
         std::optional<BackupLogLine> line;
-        if (!error) line = LogLineOf(record.Fields);
+        if (!error && ended) line = LogLineOf(record.Fields, fewest);
         if (!line) {
             if (notes != nullptr)
                 notes->push_back(

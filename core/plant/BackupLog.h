@@ -52,8 +52,8 @@ struct ModuleLogSummary {
     [[nodiscard]] bool HasBackupLine() const { return !Last.Time.empty(); }
 };
 
-// Reads a log's text; lines that do not read as whole log lines are passed over, each with a note in
-// notes (when given). Keyed by module name.
+// Reads a log's text; lines that do not read as whole log lines (a line end and every field of the
+// log's header) are passed over, each with a note in notes (when given). Keyed by module name.
 std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
                                                            std::vector<std::string>* notes = nullptr);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "files/ConfigReader.h"
 #include "plant/ModuleFileName.h"
@@ -12,13 +13,51 @@
 
 namespace velt {
 
+namespace {
+
+constexpr size_t kStampSize = 16;
+
+// A history name as it sorts: the second its version was kept in, and its place among the versions of
+// that second.
+struct StampOrder {
+    std::string_view Second;
+    // 0: the stamp alone, the first of its second; 1: STAMP-2, STAMP-3..., as the release before this one
+    // named the later versions of a second; 2: STAMP_002, STAMP_003... An upgrade comes once, so a
+    // second's names of the release before were all made before its names of this one.
+    int Naming = 0;
+    unsigned Counter = 1;
+
+    auto operator<=>(const StampOrder&) const = default;
+};
+
+std::optional<StampOrder> OrderOfStamp(std::string_view stamp) {
+    if (stamp.size() < kStampSize || !IsUtcStamp(stamp.substr(0, kStampSize))) return std::nullopt;
+    StampOrder order{stamp.substr(0, kStampSize)};
+    const std::string_view rest = stamp.substr(kStampSize);
+    if (rest.empty()) return order;
+    // At most nine digits: every counter either release wrote, in an unsigned.
+    const std::string_view digits = rest.substr(1);
+    if (digits.empty() || digits.size() > 9 ||
+        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    order.Counter = 0;
+    for (const char c : digits) order.Counter = order.Counter * 10 + static_cast<unsigned>(c - '0');
+    if (rest[0] == '_' && digits.size() == 3) {
+        order.Naming = 2;
+        return order;
+    }
+    // The counter as printf's "%d" wrote it, from 2 on.
+    if (rest[0] == '-' && digits[0] != '0' && order.Counter >= 2) {
+        order.Naming = 1;
+        return order;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 bool IsHistoryStamp(std::string_view stamp) {
-    constexpr size_t kStampSize = 16;
-    if (stamp.size() == kStampSize) return IsUtcStamp(stamp);
-    return stamp.size() == kStampSize + 4 && IsUtcStamp(stamp.substr(0, kStampSize)) &&
-           stamp[kStampSize] == '_' && std::all_of(stamp.begin() + kStampSize + 1, stamp.end(), [](char c) {
-               return c >= '0' && c <= '9';
-           });
+    return OrderOfStamp(stamp).has_value();
 }
 
 ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module,
@@ -43,8 +82,10 @@ ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& modul
         }
         if (ec) return "cannot list the folder '" + folder + "': " + ec.message();
     }
-    // Stamps sort as the times they stand for, STAMP before STAMP_002.
-    std::sort(stamps.rbegin(), stamps.rend());
+    // Newest first, in the order the versions were made: not the names' order, in which STAMP-10
+    // would come before STAMP-2, and STAMP_002 before STAMP-2.
+    std::sort(stamps.begin(), stamps.end(),
+              [](const std::string& a, const std::string& b) { return OrderOfStamp(a) > OrderOfStamp(b); });
     for (const std::string& stamp : stamps)
         out.push_back(
             {stamp, "version " + stamp, stamp, PathInFolder(folder, ModuleFileName(stamp)), -1, ""});

@@ -11,8 +11,8 @@
 
 namespace velt {
 
-// A history file's stamp, with _NNN for the later versions of one second: only a name the history
-// gives, so a stamp can never lead out of the module's history folder.
+// A history file's stamp, with _NNN for the later versions of one second (-N, from 2, in the release
+// before): only a name the history gives, so a stamp can never lead out of the module's history folder.
 bool IsHistoryStamp(std::string_view stamp);
 
 // One version of a module's configuration in the backup folder.
@@ -26,7 +26,8 @@ struct HistoryEntry {
 };
 
 // The module's versions in the backup folder dir, newest first: the current backup (DIR/NAME...),
-// then every file of DIR/history/NAME, each with the number of differences against the one before it.
+// then every file of DIR/history/NAME in the order they were made, each with the number of differences
+// against the one before it.
 // lastChange: the backup log's last change of the module, the current backup's time. Files of other
 // names in the history folder are passed over. A folder that cannot be listed is an error; a module
 // without backups has no entries.

@@ -20,8 +20,8 @@ struct RestoreVersion {
 // The module's approved file, as its inventory line names it; refused when it names none.
 ErrorText ApprovedVersion(const InventoryModule& module, RestoreVersion& version);
 // One of the module's versions in the history of the backup folder dir, by its stamp as the history
-// file is named ("20240301T020000Z", "20240301T020000Z_002"). Anything else is refused, and so is a
-// stamp that names no version of the module.
+// file is named ("20240301T020000Z", "20240301T020000Z_002", and "20240301T020000Z-2" as the release
+// before named it). Anything else is refused, and so is a stamp that names no version of the module.
 ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, const std::string& stamp,
                          RestoreVersion& version);
 

@@ -22,7 +22,7 @@ bool IsFullFolderPath(std::string_view folder) {
 std::optional<std::string> FindProgramOnPath(const std::string& name) {
     const auto path = EnvironmentVariable("PATH");
     if (!path || name.empty()) return std::nullopt;
-    const std::string file = ProgramFileName(name);
+    const std::vector<std::string> files = ProgramFileNames(name);
     std::string_view rest = *path;
     while (!rest.empty()) {
         const size_t cut = rest.find(PathListSeparator());
@@ -32,8 +32,10 @@ std::optional<std::string> FindProgramOnPath(const std::string& name) {
         if (folder.size() >= 2 && folder.front() == '"' && folder.back() == '"')
             folder = folder.substr(1, folder.size() - 2);
         if (!IsFullFolderPath(folder)) continue;
-        const std::string candidate = PathInFolder(std::string(folder), file);
-        if (IsRunnableFile(candidate)) return candidate;
+        for (const std::string& file : files) {
+            std::string candidate = PathInFolder(std::string(folder), file);
+            if (IsRunnableFile(candidate)) return candidate;
+        }
     }
     return std::nullopt;
 }

@@ -18,6 +18,10 @@ char PathListSeparator() {
     return ':';
 }
 
+std::vector<std::string> ProgramFileNames(const std::string& name) {
+    return {name};
+}
+
 bool IsRunnableFile(const std::string& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;

@@ -1,4 +1,6 @@
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ProgramSearch.h"
 #include "platform/WinApi_win.h"
@@ -19,6 +21,28 @@ std::optional<std::string> EnvironmentVariable(const std::string& name) {
 
 char PathListSeparator() {
     return ';';
+}
+
+std::vector<std::string> ProgramFileNames(const std::string& name) {
+    std::vector<std::string> extensions;
+    for (const std::string& list :
+         {EnvironmentVariable("PATHEXT").value_or(""), std::string(".COM;.EXE;.BAT;.CMD")}) {
+        for (size_t start = 0; start < list.size();) {
+            size_t cut = list.find(';', start);
+            if (cut == std::string::npos) cut = list.size();
+            std::string extension = list.substr(start, cut - start);
+            if (extension.size() > 1 && extension[0] == '.') extensions.push_back(std::move(extension));
+            start = cut + 1;
+        }
+        // The system's own list when PATHEXT is not set or names no extension.
+        if (!extensions.empty()) break;
+    }
+    for (const std::string& extension : extensions)
+        if (win::EndsWithIgnoringCase(name, extension)) return {name};
+    std::vector<std::string> names;
+    names.reserve(extensions.size());
+    for (const std::string& extension : extensions) names.push_back(name + extension);
+    return names;
 }
 
 bool IsRunnableFile(const std::string& path) {

@@ -19,7 +19,8 @@ struct ProgramOptions {
     // Variables set for the program (UTF-8 names and values), beside this process's own environment.
     std::vector<std::pair<std::string, std::string>> Environment;
     // 0: no limit. Otherwise the program, and every program it started, is ended when it has run this
-    // long; the outcome tells it.
+    // long, whatever they did with their output; the outcome tells it. What it started and left running
+    // when it ended is ended then (its process group on POSIX, its job on Windows).
     int TimeLimitMs = 0;
 };
 

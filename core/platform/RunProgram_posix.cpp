@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigset_t is POSIX, <csignal> need not declare it
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -118,36 +119,70 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         close(fds[0]);
         return failed + std::generic_category().message(rc);
     }
+    // With a limit the program's end is watched beside its output: a program that closes its output
+    // (or sends it elsewhere) and runs on is ended at the limit too.
+    const int ended = limited ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1;
+    if (limited && ended < 0) {
+        const int error = errno;
+        kill(-pid, SIGKILL);
+        close(fds[0]);
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        return failed + std::generic_category().message(error);
+    }
     // NOLINTNEXTLINE(cppcoreguidelines-pro-type-member-init): only what each read wrote is appended
     std::array<char, 4096> buffer;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.TimeLimitMs);
-    for (;;) {
+    bool reading = true;
+    bool running = limited;
+    int waitError = 0;
+    while (reading || running) {
         if (limited) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 deadline - std::chrono::steady_clock::now());
-            pollfd ready{fds[0], POLLIN, 0};
-            const int polled = left.count() > 0 ? poll(&ready, 1, static_cast<int>(left.count())) : 0;
-            if (polled < 0 && errno == EINTR) continue;
-            if (polled == 0) {
+            if (left.count() <= 0) {
                 // The whole group: a script's own children would otherwise keep running, and keep the
                 // output open.
                 kill(-pid, SIGKILL);
                 outcome.TimedOut = true;
                 break;
             }
+            std::array<pollfd, 2> ready{
+                {{reading ? fds[0] : -1, POLLIN, 0}, {running ? ended : -1, POLLIN, 0}}};
+            if (poll(ready.data(), ready.size(), static_cast<int>(left.count())) < 0) {
+                if (errno == EINTR) continue;
+                // Without the wait the limit cannot be kept.
+                waitError = errno;
+                kill(-pid, SIGKILL);
+                break;
+            }
+            if (ready[1].revents != 0) running = false;
+            if (ready[0].revents == 0) continue;
         }
         const ssize_t n = read(fds[0], buffer.data(), buffer.size());
         if (n > 0) {
             outcome.Output.append(buffer.data(), static_cast<size_t>(n));
         } else if (n == 0 || errno != EINTR) {
-            break;
+            reading = false;
         }
     }
     close(fds[0]);
+    if (ended >= 0) close(ended);
+    if (limited) {
+        // What it started and left running ends with it. The program is not reaped before, so that its
+        // group's number cannot have passed to another process yet.
+        siginfo_t info{};
+        while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+        }
+        kill(-pid, SIGKILL);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return failed + std::generic_category().message(errno);
     }
+    if (waitError != 0)
+        return "cannot wait for '" + args[0] + "': " + std::generic_category().message(waitError);
     outcome.ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return std::nullopt;
 }

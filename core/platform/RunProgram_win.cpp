@@ -4,6 +4,7 @@
 #include <array>
 #include <cwchar>
 #include <optional>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -50,6 +51,13 @@ std::optional<std::wstring> EnvironmentBlockWith(
     return block;
 }
 
+// A file that CreateProcessW would hand to cmd.exe, which splits its command line by rules of its own
+// (the names the system opens it by: trailing dots and blanks dropped).
+bool IsBatchFile(std::string_view path) {
+    while (!path.empty() && (path.back() == '.' || path.back() == ' ')) path.remove_suffix(1);
+    return win::EndsWithIgnoringCase(path, ".cmd") || win::EndsWithIgnoringCase(path, ".bat");
+}
+
 }  // namespace
 
 ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outcome,
@@ -65,6 +73,11 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         if (!found) return failed + win::SystemMessage(ERROR_FILE_NOT_FOUND);
         program = *found;
     }
+    // Not started: no quoting passes every argument through cmd.exe unchanged ('%' and '!' cannot be
+    // escaped on its command line), and the program's data come in its environment anyway.
+    if (IsBatchFile(program))
+        return failed + "'" + program +
+               "' is a batch file, which runs only as cmd.exe's command: cmd.exe /d /c " + program;
     const auto wideProgram = win::WidePath(program);
     if (!wideProgram) return failed + win::SystemMessage(GetLastError());
     // Each argument quoted as the started program's C runtime splits the line again.
@@ -78,10 +91,18 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         environment = EnvironmentBlockWith(options.Environment);
         if (!environment) return failed + "its environment cannot be passed on";
     }
-    // A program with a time limit runs in a job of its own, so that the limit ends what it started too.
+    // A program with a time limit runs in a job of its own, so that the limit ends what it started too;
+    // what it leaves running ends when the job's handle is closed, as it is here when the program has
+    // ended (or when this process ends).
     const bool limited = options.TimeLimitMs > 0;
-    const HANDLE job = limited ? CreateJobObjectW(nullptr, nullptr) : nullptr;
-    if (limited && job == nullptr) return failed + win::SystemMessage(GetLastError());
+    win::Handle job(limited ? CreateJobObjectW(nullptr, nullptr) : nullptr);
+    if (limited) {
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!job.Valid() ||
+            !SetInformationJobObject(job.Get(), JobObjectExtendedLimitInformation, &limits, sizeof limits))
+            return failed + win::SystemMessage(GetLastError());
+    }
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     HANDLE readEnd = nullptr;
@@ -116,7 +137,7 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
         CreateProcessW(wideProgram->c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
                        environment ? environment->data() : nullptr, nullptr, &start.StartupInfo, &process);
     DWORD startError = GetLastError();
-    if (started && limited && !AssignProcessToJobObject(job, process.hProcess)) {
+    if (started && limited && !AssignProcessToJobObject(job.Get(), process.hProcess)) {
         // Not to be left running without its limit.
         startError = GetLastError();
         TerminateProcess(process.hProcess, 1);
@@ -129,20 +150,24 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     if (nul != INVALID_HANDLE_VALUE) CloseHandle(nul);
     if (!started) {
         CloseHandle(readEnd);
-        if (job != nullptr) CloseHandle(job);
         return failed + win::SystemMessage(startError);
     }
     if (limited) ResumeThread(process.hThread);
     CloseHandle(process.hThread);
-    // The output is read to its end below, which comes when every program of the job has ended; the limit
-    // is watched beside it and ends them all.
+    // The output is read to its end below, which comes when every program that holds it has ended. The
+    // limit is watched beside it, and beside the program's own end: a program that closes its output
+    // (or sends it elsewhere) and runs on is ended at the limit too, with all of its job.
     const HANDLE readDone = limited ? CreateEventW(nullptr, TRUE, FALSE, nullptr) : nullptr;
     std::thread watcher;
     if (limited)
-        watcher = std::thread([&outcome, job, readDone, limit = options.TimeLimitMs] {
-            if (readDone == nullptr ||
-                WaitForSingleObject(readDone, static_cast<DWORD>(limit)) == WAIT_TIMEOUT) {
-                outcome.TimedOut = true;
+        watcher = std::thread([&outcome, job = job.Get(), readDone, started = process.hProcess,
+                               limit = options.TimeLimitMs] {
+            const std::array<HANDLE, 2> ends{readDone, started};
+            const DWORD waited =
+                readDone == nullptr ? WAIT_FAILED
+                                    : WaitForMultipleObjects(2, ends.data(), TRUE, static_cast<DWORD>(limit));
+            if (waited != WAIT_OBJECT_0) {
+                outcome.TimedOut = waited == WAIT_TIMEOUT;
                 TerminateJobObject(job, 1);
             }
         });
@@ -160,7 +185,6 @@ ErrorText RunProgram(const std::vector<std::string>& args, ProgramOutcome& outco
     outcome.ExitCode =
         !outcome.TimedOut && GetExitCodeProcess(process.hProcess, &code) ? static_cast<int>(code) : -1;
     CloseHandle(process.hProcess);
-    if (job != nullptr) CloseHandle(job);
     return std::nullopt;
 }
 

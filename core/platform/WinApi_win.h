@@ -27,6 +27,16 @@ std::string Utf8(std::wstring_view wide);
 // the full stop the system ends it with.
 std::string SystemMessage(DWORD code);
 
+// Whether text ends with end, ASCII letters compared ignoring case as the system compares the
+// extensions of file names.
+inline bool EndsWithIgnoringCase(std::string_view text, std::string_view end) {
+    if (end.size() > text.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < end.size(); ++i)
+        if (lower(text[text.size() - end.size() + i]) != lower(end[i])) return false;
+    return true;
+}
+
 // The text shown for a name refused by IsWindowsDeviceName.
 inline constexpr const char* kDeviceNameText = "Is a reserved device name";
 

@@ -112,6 +112,66 @@ TEST(BackupLog, ALineCutShortIsClosedAndPassedOverWithANote) {
     EXPECT_EQ(2u, notes.size());
 }
 
+// Wherever a write was cut short, the half line is passed over with its note: at the end of the log,
+// or closed by the next run's line end with that run's line after it. A line is whole only when it has
+// its line end and every field, so a count or a message cut short never reads as the module's.
+TEST(BackupLog, EveryCutOfALineIsPassedOver) {
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    const std::string whole = BackupLogText({"20240302T020000Z", "A", "10.0.0.1", "ok", true, 12,
+                                             "previous in history/A/20240301T020000Z.VeltAbRioAdpt"});
+    const std::string next =
+        BackupLogText({"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first backup"});
+    const std::vector<std::string> note = {
+        "backup-log.csv line 2 is not a whole log line (a write cut short?); passed over"};
+    // A cut closed by the next run still has every field from the comma before the message on.
+    const size_t messageComma = whole.find(",12,") + 3;
+    for (size_t cut = 1; cut < whole.size(); ++cut) {
+        const std::string half = whole.substr(0, cut);
+        std::vector<std::string> notes;
+        EXPECT_TRUE(SummariseBackupLog(header + half, &notes).empty()) << half;
+        EXPECT_EQ(note, notes) << half;
+        if (cut > messageComma) continue;
+        notes.clear();
+        const auto modules = SummariseBackupLog(header + half + "\r\n" + next, &notes);
+        EXPECT_EQ(0u, modules.count("A")) << half;
+        EXPECT_EQ(1u, modules.count("B")) << half;
+        EXPECT_EQ(note, notes) << half;
+    }
+}
+
+// Whole lines read whatever their line ends; a log whose header has no message column yet (a log
+// begun before it) reads its lines without one, and the lines added to it since.
+TEST(BackupLog, WholeLinesOfEveryFormRead) {
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    const std::string older = "time,name,address,result,changed,differences\r\n";
+    const struct {
+        const char* Name;
+        std::string Log;
+        int Differences;  // of module A; -2 when its line is passed over
+    } cases[] = {
+        {"whole", header + "20240302T020000Z,A,10.0.0.1,ok,no,3,\r\n", 3},
+        {"line feeds only", header + "20240302T020000Z,A,10.0.0.1,ok,no,3,m\n", 3},
+        {"no count", header + "20240302T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n", -1},
+        {"count cut short, closed", header + "20240302T020000Z,A,10.0.0.1,ok,no,3\r\n", -2},
+        {"message cut short at the end", header + "20240302T020000Z,A,10.0.0.1,ok,no,3,previous in hi", -2},
+        {"older log", older + "20240302T020000Z,A,10.0.0.1,ok,no,3\r\n", 3},
+        {"older log, line added since", older + "20240302T020000Z,A,10.0.0.1,ok,no,3,m\r\n", 3},
+        {"older log, cut at the end", older + "20240302T020000Z,A,10.0.0.1,ok,no,3", -2},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> notes;
+        const auto modules = SummariseBackupLog(c.Log, &notes);
+        if (c.Differences == -2) {
+            EXPECT_TRUE(modules.empty()) << c.Name;
+            EXPECT_EQ(1u, notes.size()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(1u, modules.count("A")) << c.Name;
+        EXPECT_EQ(c.Differences, modules.at("A").Last.Differences) << c.Name;
+        EXPECT_TRUE(notes.empty()) << c.Name;
+    }
+}
+
 // A new log starts with its header line.
 TEST(BackupLog, ANewLogStartsWithItsHeader) {
     test::TempDir dir;

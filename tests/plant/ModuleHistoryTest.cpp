@@ -79,5 +79,58 @@ TEST(ModuleHistory, VersionsNewestFirstEachAgainstTheOneBefore) {
     EXPECT_TRUE(entries.empty());
 }
 
+// A history names a version by its second, and the later versions of one second by a counter: STAMP_002
+// now, STAMP-2 in the release before. Both are versions; nothing else is.
+TEST(ModuleHistory, StampsOfBothNamings) {
+    for (const char* stamp : {"20240302T020000Z", "20240302T020000Z_002", "20240302T020000Z_999",
+                              "20240302T020000Z-2", "20240302T020000Z-10", "20240302T020000Z-123456789"})
+        EXPECT_TRUE(IsHistoryStamp(stamp)) << stamp;
+    for (const char* stamp :
+         {"20240302T020000Z-1", "20240302T020000Z-0", "20240302T020000Z-02", "20240302T020000Z-",
+          "20240302T020000Z-2a", "20240302T020000Z--2", "20240302T020000Z-+2", "20240302T020000Z- 2",
+          "20240302T020000Z-1234567890", "20240302T020000Z_2", "20240302T020000Z_0002", "20240302T020000Z_-2",
+          "20240302T020000Z-2/../x", "../20240302T020000Z-2", "2024030T020000Z-2", ""})
+        EXPECT_FALSE(IsHistoryStamp(stamp)) << stamp;
+}
+
+// A history kept by both releases: each version listed in the order it was made (within a second the
+// stamp alone, then STAMP-2, STAMP-3... of the release before, then STAMP_002...), each compared with
+// the one made before it.
+TEST(ModuleHistory, VersionsOfTheReleaseBeforeAreListedInTheOrderMade) {
+    test::TempDir dir;
+    InventoryModule module;
+    module.Name = "M";
+    const std::string history =
+        PathInFolder(PathInFolder(Utf8FromPath(dir.Path()), kHistoryFolder), module.Name);
+    // Oldest first, each one rack more than the one before.
+    const std::vector<std::string> made = {"20240301T020000Z-2",  "20240302T020000Z",
+                                           "20240302T020000Z-2",  "20240302T020000Z-3",
+                                           "20240302T020000Z-10", "20240302T020000Z_002"};
+    for (size_t i = 0; i < made.size(); ++i)
+        Put(PathInFolder(history, made[i] + ".VeltAbRioAdpt"), ConfigText(static_cast<int>(i) + 1));
+    Put(PathInFolder(Utf8FromPath(dir.Path()), ModuleFileName(module.Name)),
+        ConfigText(static_cast<int>(made.size()) + 1));
+    for (const char* other : {"20240302T020000Z-1", "20240302T020000Z-02", "20240302T020000Z-2a"})
+        Put(PathInFolder(history, std::string(other) + ".VeltAbRioAdpt"), ConfigText(1));
+
+    std::vector<HistoryEntry> entries;
+    ASSERT_FALSE(ListModuleHistory(Utf8FromPath(dir.Path()), module, "", PlantOptions{}, entries));
+    std::vector<std::string> stamps;
+    std::vector<int> differences;
+    for (const auto& e : entries) {
+        stamps.push_back(e.Stamp);
+        differences.push_back(e.Differences);
+    }
+    std::vector<std::string> newestFirst(made.rbegin(), made.rend());
+    newestFirst.insert(newestFirst.begin(), "");
+    ASSERT_EQ(newestFirst, stamps);
+    EXPECT_EQ((std::vector<int>{2, 2, 2, 2, 2, 2, -1}), differences);
+    EXPECT_EQ("version 20240302T020000Z-10", entries[2].Label);
+
+    std::vector<ConfigDifference> diff;
+    ASSERT_FALSE(CompareConfigFiles(entries[6].Path, entries[3].Path, PlantOptions{}, diff));
+    EXPECT_EQ(6u, diff.size());
+}
+
 }  // namespace
 }  // namespace velt

@@ -109,7 +109,8 @@ TEST_F(PlantHooksRun, OnlyChangesAndNewFailuresCall) {
 }
 
 // No shell: words and texts that a shell would expand arrive as they are. A hook that fails or hangs
-// is told, with the start of its output, and the next hook still runs.
+// is told, with the start of its output, and the next hook still runs; one that hangs with its output
+// closed is ended at the limit too.
 TEST_F(PlantHooksRun, ArgumentVectorFailuresAndTimeLimit) {
     const struct {
         const char* Name;
@@ -119,7 +120,8 @@ TEST_F(PlantHooksRun, ArgumentVectorFailuresAndTimeLimit) {
         {"M1", {"a b", "$HOME;x", "`id`"}, ""},
         {"M2", {"--exit", "3"}, "--on-change for 'M2': exit code 3: probe failing on purpose"},
         {"M3", {"--hang"}, "--on-change for 'M3': ended at its time limit of 500 ms"},
-        {"M4", {}, ""},
+        {"M4", {"--quiet", "--hang"}, "--on-change for 'M4': ended at its time limit of 500 ms"},
+        {"M5", {}, ""},
     };
     for (const auto& c : cases) {
         std::map<std::string, ModuleLogSummary> before;
@@ -135,13 +137,14 @@ TEST_F(PlantHooksRun, ArgumentVectorFailuresAndTimeLimit) {
         EXPECT_EQ(*c.Problem == '\0' ? Lines{} : Lines{c.Problem}, notifier.Run()) << c.Name;
     }
     const Lines recorded = Recorded();
-    ASSERT_EQ(4u, recorded.size());
+    ASSERT_EQ(5u, recorded.size());
     EXPECT_EQ(
         "[a b][$HOME;x][`id`] VELT_MODULE=M1 VELT_ADDRESS=10.0.0.1 VELT_STATE=unreachable "
         "VELT_MESSAGE=$(id) `id` %PATH% VELT_FILE=backups/M.VeltAbRioAdpt",
         recorded[0]);
     EXPECT_EQ(0u, recorded[2].find(" VELT_MODULE=M3 "));
     EXPECT_EQ(0u, recorded[3].find(" VELT_MODULE=M4 "));
+    EXPECT_EQ(0u, recorded[4].find(" VELT_MODULE=M5 "));
 }
 
 }  // namespace

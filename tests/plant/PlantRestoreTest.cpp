@@ -202,5 +202,20 @@ TEST_F(PlantRestoreThreads, VersionsFromTheHistory) {
     EXPECT_TRUE(Holds(*approved));
 }
 
+// A version that the release before kept under its name for a later version of one second
+// (STAMP-2) is restored by that stamp as any other.
+TEST_F(PlantRestoreThreads, VersionsOfTheReleaseBeforeAreRestoredByTheirStamp) {
+    AddModule("M", *changed);
+    Start();
+    const InventoryModule module = Load().Modules.at(0);
+    std::filesystem::create_directories(backups + "/history/M");
+    test::WriteWholeFile(backups + "/history/M/20240201T020000Z-2.VeltAbRioAdpt", WriteConfig(*approved));
+    RestoreVersion version;
+    ASSERT_FALSE(HistoryVersion(backups, module, "20240201T020000Z-2", version));
+    EXPECT_EQ("version 20240201T020000Z-2", version.Label);
+    EXPECT_EQ(RestoreState::Restored, Restore(version).State);
+    EXPECT_TRUE(Holds(*approved));
+}
+
 }  // namespace
 }  // namespace velt

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, <csignal> need not declare it
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/InterruptSignal.h"
@@ -32,6 +36,49 @@ TEST(RunProgram, MissingProgramIsNamed) {
     const ErrorText error = RunProgram({"velt-no-such-program"}, outcome);
     ASSERT_TRUE(error);
     EXPECT_EQ("cannot start 'velt-no-such-program': No such file or directory", *error);
+}
+
+// Whether a process that is not our child has ended (a zombie that nobody reaps has ended too), waiting
+// for that event at most limit.
+bool EndsWithin(pid_t pid, int limitMs) {
+    const int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd < 0) return errno == ESRCH;
+    pollfd ended{fd, POLLIN, 0};
+    int polled = 0;
+    while ((polled = poll(&ended, 1, limitMs)) < 0 && errno == EINTR) {
+    }
+    close(fd);
+    return polled == 1;
+}
+
+// A program with a time limit runs at most that long, and what it started with it, whatever they do
+// with the output: at the limit the whole group is ended. Nothing it started outlives its run either.
+TEST(RunProgram, TheLimitEndsTheProgramAndWhatItStarted) {
+    const struct {
+        const char* Script;  // writes the process id of the child it starts
+        bool TimedOut;
+        int ExitCode;  // the program's own, or -1 when it was ended
+    } cases[] = {
+        // The output closed, the program waits on.
+        {"sleep 100 >/dev/null 2>&1 & echo $!; exec >/dev/null 2>&1; wait", true, -1},
+        // The program ended, its child holds the output open.
+        {"sleep 100 & echo $!", true, 0},
+        // The program ended, its child runs on with the output closed.
+        {"sleep 100 >/dev/null 2>&1 & echo $!", false, 0},
+    };
+    for (const auto& c : cases) {
+        ProgramOptions options;
+        options.TimeLimitMs = 300;
+        ProgramOutcome outcome;
+        ASSERT_FALSE(RunProgram({"sh", "-c", c.Script}, outcome, options)) << c.Script;
+        EXPECT_EQ(c.TimedOut, outcome.TimedOut) << c.Script;
+        EXPECT_EQ(c.ExitCode, outcome.ExitCode) << c.Script;
+        const pid_t child = static_cast<pid_t>(std::stol(outcome.Output));
+        ASSERT_GT(child, 0) << c.Script;
+        // Ended by the run, not by its own sleep: far sooner than that.
+        EXPECT_TRUE(EndsWithin(child, 50000)) << c.Script;
+        if (!EndsWithin(child, 0)) kill(child, SIGKILL);
+    }
 }
 
 // Ctrl+C raises the cancel instead of ending the program; the handler is taken back by the first one

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
+#include <string>
 
 #include "plant/GitCommit.h"
 #include "platform/PathNames.h"
@@ -64,6 +66,60 @@ TEST(ProgramSearch, AProgramInTheCurrentFolderIsNeverStartedByName) {
     ASSERT_FALSE(RunProgram({"git", "--version"}, outcome));
     ASSERT_TRUE(test::WaitForFile(Utf8FromPath(shared.Path() / PathFromUtf8(git + ".args"))));
     EXPECT_EQ("--version", test::ReadLines(Utf8FromPath(shared.Path() / PathFromUtf8(git + ".args"))).back());
+}
+
+// A program is found by its name and by its file's name: "notify" and, on Windows, "notify.exe" too
+// (not looked for as notify.exe.exe).
+TEST(ProgramSearch, AProgramIsFoundByItsNameAndByItsFileName) {
+    test::TempDir bin;
+    const std::string found = test::WriteStandInProgram(bin.Path(), ProgramFileName("notify"));
+    const test::ScopedEnvironment path("PATH", Utf8FromPath(bin.Path()));
+    const test::ScopedEnvironment extensions("PATHEXT", ".com;.exe;.bat;.cmd");
+    EXPECT_EQ(found, FindProgramOnPath("notify"));
+    EXPECT_EQ(found, FindProgramOnPath(ProgramFileName("notify")));
+}
+
+// Windows finds a program by the extensions of PATHEXT, in their order, and a batch file among them; a
+// batch file is not started, as cmd.exe would read its arguments by rules of its own: the message says
+// how to run it instead.
+TEST(ProgramSearch, ExtensionsAsWindowsSearchesThemAndNoBatchFileStarted) {
+    if (auto reason = test::UnlessProgramExtensions()) GTEST_SKIP() << *reason;
+    test::TempDir bin;
+    test::WriteStandInProgram(bin.Path(), "notify.exe");
+    test::WriteStandInProgram(bin.Path(), "tool.v2.exe");
+    test::WriteWholeFile(bin.File("notify.cmd"), "@echo started\r\n");
+    const test::ScopedEnvironment path("PATH", Utf8FromPath(bin.Path()));
+    const struct {
+        const char* Extensions;  // "": the system's own list
+        const char* Name;
+        const char* Found;  // "": none
+    } cases[] = {
+        {"", "notify", "notify.EXE"},
+        {".CMD;.EXE", "notify", "notify.CMD"},
+        {".cmd;.exe", "notify.exe", "notify.exe"},
+        {".cmd;.exe", "NOTIFY.EXE", "NOTIFY.EXE"},
+        {".exe", "tool.v2", "tool.v2.exe"},
+        {";;.exe;exe", "notify", "notify.exe"},
+        {".com", "notify", ""},
+    };
+    for (const auto& c : cases) {
+        const test::ScopedEnvironment extensions("PATHEXT", c.Extensions);
+        const auto found = FindProgramOnPath(c.Name);
+        EXPECT_EQ(*c.Found == '\0' ? std::nullopt : std::optional<std::string>(bin.File(c.Found)), found)
+            << c.Name << " with PATHEXT " << c.Extensions;
+    }
+
+    const test::ScopedEnvironment extensions("PATHEXT", ".CMD;.EXE");
+    for (const std::string& program :
+         {std::string("notify"), bin.File("notify.cmd"), bin.File("Notify.Cmd. ")}) {
+        ProgramOutcome outcome;
+        const ErrorText error = RunProgram({program, "a"}, outcome);
+        ASSERT_TRUE(error) << program;
+        const std::string file = program == "notify" ? bin.File("notify.CMD") : program;
+        EXPECT_EQ("cannot start '" + program + "': '" + file +
+                      "' is a batch file, which runs only as cmd.exe's command: cmd.exe /d /c " + file,
+                  *error);
+    }
 }
 
 }  // namespace

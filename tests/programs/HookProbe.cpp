@@ -1,8 +1,10 @@
 // A program for the hook tests, the same on every system: appends one line to the file named by its
 // first argument, with its further arguments in brackets and the VELT_ variables a hook is given.
-// "--exit N" ends it with N after a word on its output; "--hang" makes it wait far past any time limit.
+// "--exit N" ends it with N after a word on its output; "--hang" makes it wait far past any time limit;
+// "--quiet" closes its output first, as a script does that sends it elsewhere.
 #include <charconv>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -15,6 +17,7 @@ int main(int argc, char** argv) {
     std::string line;
     int exitCode = 0;
     bool hang = false;
+    bool quiet = false;
     for (int i = 2; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--exit" && i + 1 < argc) {
@@ -23,6 +26,8 @@ int main(int argc, char** argv) {
                 return 100;
         } else if (arg == "--hang") {
             hang = true;
+        } else if (arg == "--quiet") {
+            quiet = true;
         } else {
             line += "[" + arg + "]";
         }
@@ -34,6 +39,11 @@ int main(int argc, char** argv) {
     {
         std::ofstream record(argv[1], std::ios::app | std::ios::binary);
         record << line << "\n";
+    }
+    if (quiet) {
+        // Nothing is written after this: whether the close worked changes nothing.
+        (void)std::fclose(stdout);
+        (void)std::fclose(stderr);
     }
     if (hang) std::this_thread::sleep_for(std::chrono::minutes(10));
     if (exitCode != 0) std::cout << "probe failing on purpose\n";

@@ -38,6 +38,8 @@ SkipReason UnlessZombies();
 SkipReason UnlessBackslashSeparates();
 // A connection the peer resets is reported as a reset by the receive that finds it.
 SkipReason UnlessResetsReachTheReader();
+// A program is found by its name without an extension (PATHEXT), and a batch file is one by its name.
+SkipReason UnlessProgramExtensions();
 
 // Names in dir that exist but are no regular file and no folder: a FIFO made here on POSIX; on Windows
 // the reserved device names, with and without an extension and in other cases.

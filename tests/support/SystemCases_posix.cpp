@@ -47,6 +47,10 @@ SkipReason UnlessBackslashSeparates() {
     return "POSIX: a backslash is a character of a file name";
 }
 
+SkipReason UnlessProgramExtensions() {
+    return "POSIX: a program's name is its file's whole name";
+}
+
 SkipReason UnlessResetsReachTheReader() {
     return std::nullopt;
 }
