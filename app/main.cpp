@@ -3,8 +3,10 @@
 
 #include "CMainFrame.h"
 #include "CMyVeltAbRioCfgAdptApp.h"
+#include "QtPlatformStart.h"
 
 int main(int argc, char* argv[]) {
+    velt::ChooseQtPlatform();
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VeltAbRioCfgAdpt"));
     // ProgramDir in the system's form: the default export names built on it are shown and stored.

@@ -9,11 +9,12 @@ packages=(build-essential cmake ninja-build pkg-config googletest libgtest-dev l
           qt6-base-dev qt6-base-dev-tools libgl-dev fonts-dejavu-core)
 # --display: what running the desktop program on a machine without a screen takes.
 # --windows: the cross build for 64-bit Windows (mingw-w64 with std::thread) and Wine to test it
-# (GoogleTest's sources come with googletest above).
+# (GoogleTest's sources come with googletest above), with a virtual X server for the test that draws
+# on Qt's windows platform.
 for option in "$@"; do
   case "$option" in
     --display) packages+=(xvfb xauth) ;;
-    --windows) packages+=(g++-mingw-w64-x86-64-posix wine64) ;;
+    --windows) packages+=(g++-mingw-w64-x86-64-posix wine64 xvfb xauth) ;;
     # --package: the installable packages (scripts/package.sh) and their tests (scripts/test-packages.sh).
     --package) packages+=(nsis zip dpkg-dev xvfb xauth xdotool) ;;
     # --shots: pictures of the Windows programs' windows under Wine (scripts/screenshots-windows.sh).

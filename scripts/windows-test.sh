@@ -33,6 +33,15 @@ if [[ -f "$log" ]]; then
 fi
 ((status == 0)) || exit "$status"
 
+if [[ -f "$dir/app/tests/velt_field_drawing_tests.exe" ]]; then
+  # Qt's windows platform as the desktop programs get it under Wine (no QT_QPA_PLATFORM of the tests),
+  # drawing into a window of a virtual X server: the text of line edits read back from its pixels.
+  echo "== text in line edits, drawn by Qt's windows platform under Wine"
+  runtime="Z:$(cd "$dir/qt-runtime" && pwd | tr / '\\')"
+  env -u QT_QPA_PLATFORM WINEPATH="$runtime" xvfb-run -a -s '-screen 0 1280x800x24' \
+    "$wine64" "$dir/app/tests/velt_field_drawing_tests.exe" </dev/null
+fi
+
 linux=build/release/cli/veltcfg
 if [[ -x "$linux" ]]; then
   echo "== veltcfg.exe and veltcfg write the same bytes"

@@ -17,6 +17,7 @@
 
 #include "CompareWindow.h"
 #include "PictureFile.h"
+#include "QtPlatformStart.h"
 #include "QtText.h"
 #include "host/Host.h"
 #include "plant/HistoryDialog.h"
@@ -53,6 +54,8 @@ std::optional<size_t> RowWith(const PlantWindow& window, const char* word) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Drawn as the Plant window draws for its users: under Wine with the font engine it gets there.
+    velt::ChooseQtPlatform();
     QApplication app(argc, argv);
     if (argc < 3) {
         (void)std::fprintf(stderr, "usage: velt-plant-shots OUTDIR INVENTORY\n");

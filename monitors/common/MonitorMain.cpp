@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QtPlatformStart.h"
+
 namespace velt::mon {
 
 int RunMonitor(MonitorKind kind, int argc, char** argv,
@@ -20,6 +22,7 @@ int RunMonitor(MonitorKind kind, int argc, char** argv,
         std::cout << MonitorUsage(kind);
         return 0;
     }
+    ChooseQtPlatform();
     QApplication app(argc, argv);
     const std::unique_ptr<QWidget> window = makeWindow(args);
     window->show();

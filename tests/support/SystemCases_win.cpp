@@ -1,3 +1,4 @@
+#include "platform/HostSystem.h"
 #include "platform/PathNames.h"
 #include "platform/WinApi_win.h"
 #include "support/SystemCases.h"
@@ -50,6 +51,10 @@ SkipReason UnlessZombies() {
     return "Windows: an ended process leaves nothing to wait for once its handles are closed";
 }
 
+SkipReason UnlessProgramExtensions() {
+    return std::nullopt;
+}
+
 SkipReason UnlessBackslashSeparates() {
     return std::nullopt;
 }
@@ -57,8 +62,7 @@ SkipReason UnlessBackslashSeparates() {
 // Windows does; Wine (8.0), which these tests run under on Linux, hands the reset to WSAPoll as an
 // error and to recv as an orderly end (0 bytes, no error).
 SkipReason UnlessResetsReachTheReader() {
-    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    if (ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr)
+    if (RunningUnderWine())
         return "Wine: recv reports a reset connection as closed in order, without WSAECONNRESET";
     return std::nullopt;
 }

@@ -1,0 +1,9 @@
+#include "platform/HostSystem.h"
+
+namespace velt {
+
+bool RunningUnderWine() {
+    return false;
+}
+
+}  // namespace velt
