@@ -300,6 +300,14 @@ ErrorText ParseBtMod(char* cur, RioModel& model) {
 // and occupancy tables they fill.
 enum class BtMapKind { MonBtw, MonBtr, ActBtr };
 
+// A field of a BT map line, its messages behind the line's keyword. Inline as ReadField is: five calls a
+// line, on every BT map line of a file (as a call of its own it took a tenth of a large file's read).
+[[gnu::always_inline]] inline ErrorText ReadMapField(char*& cur, const char* keyword, FieldMessages msg,
+                                                     RangeCheck valid, uint32_t& value) {
+    msg.Prefix = keyword;
+    return ReadField(cur, msg, valid, value);
+}
+
 ErrorText ParseBtMap(char* cur, RioModel& model, BtMapKind kind) {
     const char* keyword = kind == BtMapKind::MonBtw   ? "MapMonBtw"
                           : kind == BtMapKind::MonBtr ? "MapMonBtr"
@@ -307,25 +315,24 @@ ErrorText ParseBtMap(char* cur, RioModel& model, BtMapKind kind) {
     const char* lenName = kind == BtMapKind::MonBtw ? "BtwLen" : "BtrLen";
     auto msg = [keyword](const char* rest) { return std::string(keyword) + rest; };
 
-    auto field = [&cur, keyword](FieldMessages m, RangeCheck valid, uint32_t& value) {
-        m.Prefix = keyword;
-        return ReadField(cur, m, valid, value);
-    };
     uint32_t rack = 0;
     uint32_t group = 0;
     uint32_t slot = 0;
     uint32_t block = 0;
     uint32_t offset = 0;
-    if (auto m = field({": Rack Number Expected '%s'", ": Rack Number Parse Error '%s'",
-                        ": Rack Number Invalid '%02o' (0-0o76)"},
-                       IsRack, rack))
+    if (auto m = ReadMapField(cur, keyword,
+                              {": Rack Number Expected '%s'", ": Rack Number Parse Error '%s'",
+                               ": Rack Number Invalid '%02o' (0-0o76)"},
+                              IsRack, rack))
         return m;
-    if (auto m = field(
+    if (auto m = ReadMapField(
+            cur, keyword,
             {": I/O Group Expected '%s'", ": I/O Group Parse Error '%s'", ": I/O Group Invalid '%u' (0-7)"},
             IsGroup, group))
         return m;
-    if (auto m = field({": Slot Expected '%s'", ": Slot Parse Error '%s'", ": Slot Invalid '%u' (0-1)"},
-                       IsSlot, slot))
+    if (auto m = ReadMapField(
+            cur, keyword, {": Slot Expected '%s'", ": Slot Parse Error '%s'", ": Slot Invalid '%u' (0-1)"},
+            IsSlot, slot))
         return m;
     const int idx = BtModIndex(static_cast<int>(rack), static_cast<int>(group), static_cast<int>(slot));
     const BtModRec& rec = model.BtMod(idx);
@@ -340,13 +347,15 @@ ErrorText ParseBtMap(char* cur, RioModel& model, BtMapKind kind) {
                                                 : model.Cfg.BtrMapTbl[static_cast<size_t>(idx)];
     if (entry.IsMapped()) return msg(": BT Module is already mapped");
 
-    if (auto m = field({": Scheduled Block Expected '%s'", ": Scheduled Block Parse Error '%s'",
-                        ": Scheduled Block Invalid '%u' (0-14)"},
-                       IsBlock, block))
+    if (auto m = ReadMapField(cur, keyword,
+                              {": Scheduled Block Expected '%s'", ": Scheduled Block Parse Error '%s'",
+                               ": Scheduled Block Invalid '%u' (0-14)"},
+                              IsBlock, block))
         return m;
-    if (auto m = field({": Scheduled Offset Expected '%s'", ": Scheduled Offset Parse Error '%s'",
-                        ": Scheduled Offset Invalid '%u' (0-247)"},
-                       IsBtOffset, offset))
+    if (auto m = ReadMapField(cur, keyword,
+                              {": Scheduled Offset Expected '%s'", ": Scheduled Offset Parse Error '%s'",
+                               ": Scheduled Offset Invalid '%u' (0-247)"},
+                              IsBtOffset, offset))
         return m;
     const unsigned words = kind == BtMapKind::MonBtw ? BtwWords(rec) : BtrWords(rec);
     const unsigned end = offset + words;

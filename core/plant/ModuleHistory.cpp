@@ -27,6 +27,7 @@ struct StampOrder {
     int Naming = 0;
     unsigned Counter = 1;
 
+    // NOLINTNEXTLINE(modernize-use-nullptr): clang-tidy 14 takes the comparison's literal 0 for a pointer
     auto operator<=>(const StampOrder&) const = default;
 };
 

@@ -10,8 +10,8 @@ namespace {
 
 TEST(PlatformChoice, UnderWineTheFreeTypeEngineUnlessTheUserChoseAPlatform) {
     struct Case {
-        bool UnderWine;
-        const char* Variable;
+        bool UnderWine = false;
+        const char* Variable = "";
         std::optional<std::string> Chosen;
     };
     const Case cases[] = {

@@ -132,7 +132,9 @@ TEST(BackupLog, EveryCutOfALineIsPassedOver) {
         EXPECT_EQ(note, notes) << half;
         if (cut > messageComma) continue;
         notes.clear();
-        const auto modules = SummariseBackupLog(header + half + "\r\n" + next, &notes);
+        std::string closed = header;
+        closed.append(half).append("\r\n").append(next);
+        const auto modules = SummariseBackupLog(closed, &notes);
         EXPECT_EQ(0u, modules.count("A")) << half;
         EXPECT_EQ(1u, modules.count("B")) << half;
         EXPECT_EQ(note, notes) << half;

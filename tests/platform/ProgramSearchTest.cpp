@@ -116,9 +116,11 @@ TEST(ProgramSearch, ExtensionsAsWindowsSearchesThemAndNoBatchFileStarted) {
         const ErrorText error = RunProgram({program, "a"}, outcome);
         ASSERT_TRUE(error) << program;
         const std::string file = program == "notify" ? bin.File("notify.CMD") : program;
-        EXPECT_EQ("cannot start '" + program + "': '" + file +
-                      "' is a batch file, which runs only as cmd.exe's command: cmd.exe /d /c " + file,
-                  *error);
+        std::string expected = "cannot start '";
+        expected.append(program).append("': '").append(file);
+        expected.append("' is a batch file, which runs only as cmd.exe's command: cmd.exe /d /c ")
+            .append(file);
+        EXPECT_EQ(expected, *error);
     }
 }
 
