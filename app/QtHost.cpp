@@ -72,12 +72,26 @@ MsgAnswer Answer(int button, MsgButtons buttons) {
 }  // namespace
 
 MsgAnswer QtHost::Ask(const std::string& text, const std::string& caption, MsgButtons buttons, MsgIcon icon) {
+    return AskWithDefault(text, caption, buttons, icon, false);
+}
+
+MsgAnswer QtHost::AskBeforeWriting(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                   MsgIcon icon) {
+    return AskWithDefault(text, caption, buttons, icon, true);
+}
+
+MsgAnswer QtHost::AskWithDefault(const std::string& text, const std::string& caption, MsgButtons buttons,
+                                 MsgIcon icon, bool safeDefault) {
     QMessageBox box(BoxIcon(icon), ToQt(caption), ShownText(text), BoxButtons(buttons), parent_);
     // Texts may carry a module's name or a file's text: never interpret them as markup.
     box.setTextFormat(Qt::PlainText);
     box.setObjectName(QStringLiteral("messageBox"));
-    if (buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNo)
-        box.setDefaultButton(QMessageBox::Yes);
+    if (buttons == MsgButtons::YesNoCancel || buttons == MsgButtons::YesNo) {
+        const bool cancel = buttons == MsgButtons::YesNoCancel;
+        box.setDefaultButton(!safeDefault ? QMessageBox::Yes
+                             : cancel     ? QMessageBox::Cancel
+                                          : QMessageBox::No);
+    }
     return Answer(box.exec(), buttons);
 }
 

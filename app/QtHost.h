@@ -15,6 +15,8 @@ class QtHost : public velt::Host {
 
     velt::MsgAnswer Ask(const std::string& text, const std::string& caption, velt::MsgButtons buttons,
                         velt::MsgIcon icon) override;
+    velt::MsgAnswer AskBeforeWriting(const std::string& text, const std::string& caption,
+                                     velt::MsgButtons buttons, velt::MsgIcon icon) override;
     bool RunDialog(velt::DialogState& dialog) override;
     std::optional<std::string> ChooseOpenFile(const velt::FileChooser& chooser) override;
     std::optional<std::string> ChooseSaveFile(const velt::FileChooser& chooser) override;
@@ -29,6 +31,9 @@ class QtHost : public velt::Host {
     static QString QtFilter(const std::string& filter);
 
   private:
+    velt::MsgAnswer AskWithDefault(const std::string& text, const std::string& caption,
+                                   velt::MsgButtons buttons, velt::MsgIcon icon, bool safeDefault);
+
     std::optional<std::string> ChooseFile(const velt::FileChooser& chooser, bool save);
 
     QPointer<QWidget> parent_;

@@ -73,6 +73,7 @@ bool LoadPlant(CliContext& ctx, const CommandArgs& args, PlantRun& run) {
         *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
         return false;
     }
+    for (const auto& note : run.Plant.CommentedOut) *ctx.Err << "veltcfg: " << VisibleText(note) << "\n";
     return true;
 }
 
@@ -322,8 +323,9 @@ bool AskToRestore(CliContext& ctx, const RestorePlan& plan) {
 int RunPlantRestore(CliContext& ctx) {
     CommandArgs args;
     PlantRun run;
-    if (int rc = ParsePlantArgs(ctx, {"--into", "--version"}, {"--approved", "--yes"},
-                                {{"--into", "--into DIR"}}, args, run, 2);
+    if (int rc =
+            ParsePlantArgs(ctx, {"--into", "--version"}, {"--approved", "--yes", "--allow-empty", "--git"},
+                           {{"--into", "--into DIR"}}, args, run, 2);
         rc != kExitOk)
         return rc;
     if (args.Words.size() < 2) return UsageError(ctx, "missing NAME");
@@ -354,12 +356,26 @@ int RunPlantRestore(CliContext& ctx) {
     // Ctrl+C stops the restore before its write; once begun, the write runs to its end.
     InterruptRaisesCancel interrupt(run.Cancel);
     const RestoreResult result = RestoreModule(*m, version, dir, run.Options, [&](const RestorePlan& plan) {
+        // Unasked, a version that clears the module is written only when the command says so.
+        if (!ask && plan.ClearsModule && !args.Has("--allow-empty")) {
+            *ctx.Err << "veltcfg: " << VisibleText(plan.Version.Label)
+                     << " is an empty configuration (no rack, no BT module) and would clear the module; "
+                        "give --allow-empty to write it\n";
+            return false;
+        }
         return !ask || AskToRestore(ctx, plan);
     });
     *ctx.Out << m->Name << "  " << m->AddressText() << "  " << VisibleText(RestoreResultText(result, version))
              << std::endl;
+    bool committed = true;
+    if (args.Has("--git")) {
+        if (auto error = CommitRestore(dir, *m, version, result)) {
+            *ctx.Err << "veltcfg: --git: " << VisibleText(*error) << "; nothing was committed\n";
+            committed = false;
+        }
+    }
     const bool holds = result.State == RestoreState::Restored || result.State == RestoreState::AlreadyHeld;
-    return holds && result.Message.empty() ? kPlantExitSame : kPlantExitNotChecked;
+    return holds && result.Message.empty() && committed ? kPlantExitSame : kPlantExitNotChecked;
 }
 
 }  // namespace

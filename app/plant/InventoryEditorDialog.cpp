@@ -147,7 +147,7 @@ void InventoryEditorDialog::ChooseApprovedFile() {
 
 bool InventoryEditorDialog::SaveInventory() {
     if (editor_.ChangedOnDisk() &&
-        host_.Ask(
+        host_.AskBeforeWriting(
             editor_.Path() +
                 "\nwas changed by another program or person since it was opened here.\n\nYes: overwrite "
                 "it with this inventory.\nNo: do not save.",

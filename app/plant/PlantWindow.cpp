@@ -100,7 +100,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     runs->addWidget(cancel_);
     layout->addLayout(runs);
 
-    std::vector<std::string> notes;
+    // Modules left out by a '#' are named first.
+    std::vector<std::string> notes = inventory_.CommentedOut;
     const std::string dir = velt::BackupsDirOf(place_);
     table_ = std::make_unique<velt::PlantTable>(inventory_, LogOf(velt::kCheckLogName, notes),
                                                 LogOf(velt::kBackupLogName, notes), velt::SystemNow(),

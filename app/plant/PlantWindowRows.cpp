@@ -50,7 +50,23 @@ std::string RestoreQuestionText(const velt::RestorePlan& plan) {
 
 void PlantWindow::OpenApprovedFile(size_t row) {
     const velt::InventoryModule& m = table_->Row(row).Module;
-    if (!m.FilePath.empty()) Q_EMIT OpenConfiguration(ToQt(m.FilePath), false);
+    if (m.FilePath.empty()) return;
+    // A missing file is said so: opened, it would be made anew, and an empty approved file restores as
+    // an empty configuration.
+    if (auto missing = velt::MissingApprovedFile(m)) {
+        if (host_->Ask(*missing + "\n\nChoose a file to open instead?", "Open Approved File",
+                       velt::MsgButtons::YesNo, velt::MsgIcon::Warning) != velt::MsgAnswer::Yes)
+            return;
+        velt::FileChooser chooser;
+        chooser.Title = "Open";
+        chooser.Filter = "VELT-AB-RIO Config Files(*.VeltAbRioAdpt)|*.VeltAbRioAdpt|All Files (*.*)|*.*||";
+        chooser.DefaultExt = "VeltAbRioAdpt";
+        chooser.InitialPath = velt::FolderPartOf(m.FilePath);
+        if (const auto chosen = host_->ChooseOpenFile(chooser))
+            Q_EMIT OpenConfiguration(ToQt(*chosen), false);
+        return;
+    }
+    Q_EMIT OpenConfiguration(ToQt(m.FilePath), false);
 }
 
 void PlantWindow::ShowDifferences(size_t row) {
@@ -111,8 +127,8 @@ void PlantWindow::Restore(size_t row, const velt::RestoreVersion& version) {
                 bool yes = false;
                 const std::string question = RestoreQuestionText(plan);
                 calls_.Run([&] {
-                    yes = host_->Ask(question, kRestoreCaption, velt::MsgButtons::YesNo,
-                                     velt::MsgIcon::Warning) == velt::MsgAnswer::Yes;
+                    yes = host_->AskBeforeWriting(question, kRestoreCaption, velt::MsgButtons::YesNo,
+                                                  velt::MsgIcon::Warning) == velt::MsgAnswer::Yes;
                 });
                 return yes;
             });
@@ -220,7 +236,8 @@ void PlantWindow::EditSettings() {
 }
 
 void PlantWindow::ReloadLogs() {
-    std::vector<std::string> notes;
+    // Modules left out by a '#' are named first.
+    std::vector<std::string> notes = inventory_.CommentedOut;
     const auto checks = LogOf(velt::kCheckLogName, notes);
     const auto backups = LogOf(velt::kBackupLogName, notes);
     model_->ResetRows([&] {

@@ -62,6 +62,8 @@ TEST(InventoryEditorDialogTest, EditsAreCheckedAndTheFileKeepsWhatWasNotChanged)
     EXPECT_FALSE(dialog.SaveInventory());
     EXPECT_EQ(theirs, test::ReadWholeFile(path));
     EXPECT_TRUE(host.Done());
+    ASSERT_FALSE(host.asked.empty());
+    EXPECT_TRUE(host.asked.back().BeforeWriting) << "Enter must not overwrite another program's change";
 }
 
 }  // namespace

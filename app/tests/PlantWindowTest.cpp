@@ -81,6 +81,44 @@ TEST_F(PlantWindowThreads, CheckAllFillsTheRows) {
     EXPECT_EQ("3 modules: 1 same, 1 differs, 1 not checked", Summary());
 }
 
+// A module taken out with '#' is named in the window's notes; the other rows are there.
+TEST_F(PlantWindowThreads, ACommentedOutModuleIsNamedInTheNotes) {
+    AddModule("PRESS-1", *approved);
+    Start({}, "#OLD-PRESS,10.0.0.99,,\r\n");
+    ASSERT_NE(nullptr, Open());
+    EXPECT_EQ(Lines{"not checked"}, Shown(4));
+    const auto* notes = window_->findChild<QLabel*>(QStringLiteral("notes"));
+    ASSERT_NE(nullptr, notes);
+    EXPECT_FALSE(notes->isHidden());
+    EXPECT_TRUE(notes->text().contains(QStringLiteral("\"#OLD-PRESS\" at 10.0.0.99 is commented out")))
+        << FromQt(notes->text());
+}
+
+// Open Approved File of a file the inventory names but that is not there says so, and makes no file:
+// an empty approved file would restore as an empty configuration.
+TEST_F(PlantWindowThreads, AMissingApprovedFileIsSaidAndNotMade) {
+    AddModule("PRESS-1", *approved);
+    Start({"gone.VeltAbRioAdpt"});
+    ASSERT_NE(nullptr, Open());
+    test::ScriptedHost host;
+    window_->SetHost(host);
+    int opened = 0;
+    QObject::connect(window_, &PlantWindow::OpenConfiguration, [&](const QString&, bool) { ++opened; });
+    host.Expect("Open Approved File", MsgAnswer::No);
+    window_->OpenApprovedFile(0);
+    ASSERT_TRUE(host.Done());
+    EXPECT_EQ(0u, host.asked[0].Text.find("the approved file of 'PRESS-1' is missing: "))
+        << host.asked[0].Text;
+    EXPECT_EQ(0, opened);
+    EXPECT_FALSE(std::filesystem::exists(dir.File("gone.VeltAbRioAdpt")));
+
+    // Yes: the file chosen instead is opened.
+    host.Expect("Open Approved File", MsgAnswer::Yes);
+    host.SetOpenPath(dir.File(test::kApprovedFile));
+    window_->OpenApprovedFile(0);
+    EXPECT_EQ(1, opened);
+}
+
 // Cancel while a module is silent: the connections close, the rows done keep their result (the
 // module after the silent one was checked beside it), the rest say "stopped".
 TEST_F(PlantWindowThreads, CancelStopsTheRun) {
@@ -152,6 +190,7 @@ TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
                                           "? Its configuration is replaced (1 difference).\n\n"))
         << host.asked[0].Text;
     EXPECT_NE(std::string::npos, host.asked[0].Text.find("  Baud: "));
+    EXPECT_TRUE(host.asked[0].BeforeWriting) << "Enter on the restore's question must not write";
     EXPECT_EQ(0u, host.asked[1].Text.find("CHANGED: restored the approved file")) << host.asked[1].Text;
     const auto first = Commands(0);
     EXPECT_EQ(first.end(), std::find(first.begin(), first.end(), "WriteRioCfg"))

@@ -71,6 +71,32 @@ TEST(QtHostTest, MessageBoxesShowTheCaptionTextButtonsAndIconAsked) {
     }
 }
 
+TEST(QtHostTest, EnterOnAQuestionBeforeAWriteGivesTheSafeAnswer) {
+    struct Case {
+        bool Writes = false;
+        MsgButtons Buttons{};
+        MsgAnswer OnEnter{};
+    };
+    const Case cases[] = {
+        {true, MsgButtons::YesNo, MsgAnswer::No},
+        {true, MsgButtons::YesNoCancel, MsgAnswer::Cancel},
+        {false, MsgButtons::YesNo, MsgAnswer::Yes},
+        {false, MsgButtons::YesNoCancel, MsgAnswer::Yes},
+    };
+    DialogViewTable views;
+    QWidget parent;
+    QtHost host(&parent, views);
+    for (const Case& c : cases) {
+        // Enter as the user presses it: the box gives it to its default button.
+        ModalAnswer answer([](QWidget* w) { QTest::keyClick(w, Qt::Key_Return); });
+        const MsgAnswer got = c.Writes
+                                  ? host.AskBeforeWriting("Restore?", "Restore", c.Buttons, MsgIcon::Warning)
+                                  : host.Ask("Delete?", "Delete", c.Buttons, MsgIcon::Warning);
+        EXPECT_EQ(1, answer.Seen());
+        EXPECT_EQ(c.OnEnter, got) << c.Writes << " " << static_cast<int>(c.Buttons);
+    }
+}
+
 TEST(QtHostTest, FileChoosersCarryTitleFilterExtensionAndOverwriteQuestion) {
     EXPECT_EQ(
         QStringLiteral("VELT-AB-RIO Config Files(*.VeltAbRioAdpt);;All Files (*.*)"),

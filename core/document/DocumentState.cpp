@@ -162,8 +162,8 @@ bool DocumentState::Open(const std::string& path, bool copy) {
 bool DocumentState::OnSave() {
     if (pathName_.empty()) return OnSaveAs();
     if (ChangedOnDisk()) {
-        switch (
-            host_.Ask(pathName_ + kChangedOnDisk, kProgramTitle, MsgButtons::YesNoCancel, MsgIcon::Warning)) {
+        switch (host_.AskBeforeWriting(pathName_ + kChangedOnDisk, kProgramTitle, MsgButtons::YesNoCancel,
+                                       MsgIcon::Warning)) {
             case MsgAnswer::Yes:
                 break;
             case MsgAnswer::No:

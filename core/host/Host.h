@@ -35,6 +35,14 @@ class Host {
     virtual MsgAnswer Ask(const std::string& text, const std::string& caption, MsgButtons buttons,
                           MsgIcon icon) = 0;
 
+    // A question whose Yes writes to a module or replaces a file: where a front end has a default
+    // answer (the one Enter gives), it is the safe one, No (Cancel where there is one). The others ask
+    // as Ask does.
+    virtual MsgAnswer AskBeforeWriting(const std::string& text, const std::string& caption,
+                                       MsgButtons buttons, MsgIcon icon) {
+        return Ask(text, caption, buttons, icon);
+    }
+
     // Runs a modal dialog on the given state; true when it was closed with OK.
     virtual bool RunDialog(DialogState& dialog) = 0;
 

@@ -92,6 +92,7 @@ class InventoryParser {
     ErrorText Parse(std::string_view text, Inventory& out, bool allowEmpty) {
         out.Name = name_;
         out.Modules.clear();
+        out.CommentedOut.clear();
         if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
         if (!IsUtf8(text))
             return AtLine(LineOfFirstBadByte(text),
@@ -108,12 +109,12 @@ class InventoryParser {
         if (auto bad = CheckHeader(record)) return bad;
         comments.clear();
         while (reader.Next(record, error)) {
-            if (auto bad = CheckComments(comments)) return bad;
+            NoteComments(comments, out);
             InventoryModule module;
             if (auto bad = Module(record, module)) return bad;
             out.Modules.push_back(std::move(module));
         }
-        if (auto bad = CheckComments(comments)) return bad;
+        NoteComments(comments, out);
         if (error) return AtLine(record.Line, *error);
         if (out.Modules.empty() && !allowEmpty) return name_ + ": the inventory lists no modules";
         return std::nullopt;
@@ -138,10 +139,11 @@ class InventoryParser {
                       std::string("the first line must be the header \"") + kInventoryHeader + "\"");
     }
 
-    // A spreadsheet writes a name that starts with '#' without quotes ("#3 Conveyor"), and its line then
-    // looks like a comment. A comment line that reads as a module is refused, so that no module is ever
-    // left out of the plant without a word.
-    ErrorText CheckComments(std::vector<CsvComment>& comments) const {
+    // A line that reads as a module but starts with '#' is how an engineer takes a module out of the
+    // plant; a spreadsheet writes a name that starts with '#' the same way, without quotes ("#3
+    // Conveyor"). Either way the module is left out, never without a word: each is named, and the
+    // other modules go on.
+    void NoteComments(std::vector<CsvComment>& comments, Inventory& out) const {
         for (const CsvComment& comment : comments) {
             CsvReader reader(comment.Text);
             reader.ReadHashLines();
@@ -156,13 +158,12 @@ class InventoryParser {
             uint16_t port = 0;
             std::string why;
             if (extra || !ParseAddress(f[kAddressField], defaultPort_, address, port, why)) continue;
-            return AtLine(comment.Line, "the line starts with '#' but reads as the module \"" +
-                                            f[kNameField] + "\" at " + f[kAddressField] +
-                                            "; put the name in double quotes to keep the module, or delete "
-                                            "the line to leave it out");
+            out.CommentedOut.push_back(
+                AtLine(comment.Line, "the module \"" + f[kNameField] + "\" at " + f[kAddressField] +
+                                         " is commented out ('#'): not checked or backed up (put the name "
+                                         "in double quotes if it starts with '#')"));
         }
         comments.clear();
-        return std::nullopt;
     }
 
     ErrorText Module(const CsvRecord& record, InventoryModule& m) {

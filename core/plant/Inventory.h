@@ -34,6 +34,9 @@ struct InventoryModule {
 struct Inventory {
     std::string Name;  // how messages call the inventory file
     std::vector<InventoryModule> Modules;
+    // A note for each line that reads as a module but starts with '#': left out of the plant, named
+    // ("plant.csv line 7: the module "OLD" at 10.0.0.9 is commented out ('#'): not checked ...").
+    std::vector<std::string> CommentedOut;
 };
 
 // Reads an inventory: the header "name,address,file,tags", then one module a line (CSV as spreadsheets

@@ -95,7 +95,9 @@ std::string InventoryEditor::PieceText(const Piece& piece) const {
     const InventoryRow& r = piece.Row;
     // A name that starts with '#' is quoted, or the line would read as a comment.
     std::string line = CsvLine({r.Name, r.Address, r.File, r.Tags});
-    if (!r.Name.empty() && r.Name.front() == '#') line = "\"" + r.Name + "\"" + line.substr(r.Name.size());
+    // Quoted once: a name that needs quotes anyway (a comma, a quote) has them already.
+    if (!r.Name.empty() && r.Name.front() == '#' && line.front() != '"')
+        line = "\"" + r.Name + "\"" + line.substr(r.Name.size());
     return line + lineEnd_;
 }
 

@@ -7,6 +7,7 @@
 #include "compare/ConfigDiff.h"
 #include "files/ConfigWriter.h"
 #include "files/WholeFile.h"
+#include "plant/BackupLock.h"
 #include "plant/BackupLog.h"
 #include "plant/GitCommit.h"
 #include "plant/ModuleFileName.h"
@@ -248,13 +249,12 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
         return run;
     }
     // The lock file stays behind: removing it would let a waiting run and a new one both lock.
-    const std::string lockPath = PathInFolder(dir, kBackupLockName);
+    // A restore holds it for seconds: waited for, so that a question left open on a screen never costs
+    // the night's backup.
     FileLock lock;
     bool busy = false;
-    if (auto error = lock.TryLock(lockPath, busy)) {
-        run.Refused =
-            busy ? "'" + dir + "' is in use by another backup (" + lockPath + " is locked); nothing was done"
-                 : *error;
+    if (auto error = LockBackupFolder(dir, options, lock, busy)) {
+        run.Refused = busy ? *error + "; nothing was done" : *error;
         return run;
     }
 

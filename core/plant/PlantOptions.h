@@ -22,6 +22,9 @@ struct PlantOptions {
     // Once raised, every running link ends its wait at once and no further module is started.
     const CancelSignal* Cancel = nullptr;
     PlantClock Clock = SystemNow;  // the time of backups and reports
+    // How long a backup or a restore waits for the backup folder while another holds it, before it
+    // refuses: a restore holds it only while it writes, reads back and logs.
+    int LockWaitMs = 60000;
     // Called as each module is finished, on the thread that worked on it, one call at a time: the
     // modules finished so far and their number in all.
     std::function<void(size_t finished, size_t total)> Progress;

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "files/ConfigWriter.h"
+#include "plant/BackupLock.h"
 #include "plant/BackupLog.h"
+#include "plant/GitCommit.h"
 #include "plant/ModuleFileName.h"
 #include "plant/ModuleHistory.h"
 #include "plant/ModuleReader.h"
@@ -32,12 +35,27 @@ RestoreResult Refused(std::string message) {
     return {RestoreState::Refused, std::move(message), {}, {}};
 }
 
+// No rack and no BT module: what a 0-byte or cleared file reads as.
+bool IsEmptyConfiguration(const RioModel& model) {
+    for (const auto entry : model.Cfg.RackTbl)
+        if (entry != 0) return false;
+    for (int i = 0; i < kBtModCount; ++i)
+        if (model.BtMod(i).IsDefined()) return false;
+    return true;
+}
+
 }  // namespace
 
 ErrorText ApprovedVersion(const InventoryModule& module, RestoreVersion& version) {
     if (module.FilePath.empty()) return "'" + module.Name + "' has no approved file in the inventory";
     version = {"the approved file", module.FilePath};
     return std::nullopt;
+}
+
+ErrorText MissingApprovedFile(const InventoryModule& module) {
+    std::error_code ec;
+    if (module.FilePath.empty() || std::filesystem::exists(FsPath(module.FilePath), ec)) return std::nullopt;
+    return "the approved file of '" + module.Name + "' is missing: " + module.FilePath;
 }
 
 ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, const std::string& stamp,
@@ -54,8 +72,13 @@ ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, 
 }
 
 std::string RestoreQuestion(const RestorePlan& plan) {
-    return "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " + plan.Module.AddressText() +
-           "? Its configuration is replaced (" + DifferenceCount(plan.Differences.size()) + ").";
+    const std::string clears = plan.ClearsModule ? plan.Version.Label +
+                                                       " is an empty configuration (no rack, no BT module): "
+                                                       "writing it clears the module. "
+                                                 : std::string();
+    return clears + "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " +
+           plan.Module.AddressText() + "? Its configuration is replaced (" +
+           DifferenceCount(plan.Differences.size()) + ").";
 }
 
 std::string RestoreResultText(const RestoreResult& result, const RestoreVersion& version) {
@@ -83,13 +106,6 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
     std::filesystem::create_directories(FsPath(PathInFolder(dir, kHistoryFolder)), ec);
     if (ec)
         return Refused("cannot make the folder '" + PathInFolder(dir, kHistoryFolder) + "': " + ec.message());
-    // A backup of the same folder would take the module's state in the middle of the restore.
-    const std::string lockPath = PathInFolder(dir, kBackupLockName);
-    FileLock lock;
-    bool busy = false;
-    if (auto error = lock.TryLock(lockPath, busy))
-        return Refused(busy ? "'" + dir + "' is in use by a backup (" + lockPath + " is locked)" : *error);
-
     ModuleReader reader(options);
     if (auto error = reader.ReadFile(version.Path))
         return Refused(version.Label + " did not read: " + *error);
@@ -110,11 +126,27 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
         result.State = RestoreState::AlreadyHeld;
         return result;
     }
-    if (!confirm || !confirm(RestorePlan{module, version, result.Differences})) {
+    if (!confirm ||
+        !confirm(RestorePlan{module, version, result.Differences, IsEmptyConfiguration(reader.File())})) {
         result.State = RestoreState::Declined;
         return result;
     }
     if (options.Cancelled()) return Refused("stopped");
+
+    // The folder is locked from the answer on, not while the question waits: a backup of the same
+    // folder would take the module's state in the middle of the write, and a backup that meets the
+    // lock waits for it.
+    FileLock lock;
+    bool busy = false;
+    if (auto error = LockBackupFolder(dir, options, lock, busy)) return Refused(*error);
+    // What the question showed is what is replaced: the module is read again, and anything else it holds
+    // now (another program wrote it meanwhile) stops the restore.
+    const auto shown = std::make_unique<RioModel>(reader.Module());
+    if (const ModuleRead again = reader.Read(module); again.Failure != ReadFailure::None)
+        return Refused(again.Failure == ReadFailure::Cancelled ? std::string("stopped") : again.Message);
+    if (const auto changed = DiffConfigs(*shown, reader.Module()); !changed.empty())
+        return Refused("the module changed after the question was asked (" + DifferenceCount(changed.size()) +
+                       ")");
 
     // What the module holds is kept before anything is written: the way back.
     const std::string stamp = UtcStamp(options.Clock());
@@ -154,6 +186,16 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
         }
     }
     return result;
+}
+
+ErrorText CommitRestore(const std::string& dir, const InventoryModule& module, const RestoreVersion& version,
+                        const RestoreResult& result) {
+    if (result.HistoryFile.empty()) return std::nullopt;
+    const bool restored = result.State == RestoreState::Restored;
+    return CommitToGit(dir, {result.HistoryFile, kBackupLogName},
+                       std::string(restored ? "Restore" : "Failed restore") + " of " + module.Name + " at " +
+                           module.AddressText() + ": " + version.Label + " (previous in " +
+                           result.HistoryFile + ")");
 }
 
 }  // namespace velt

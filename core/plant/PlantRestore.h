@@ -19,6 +19,9 @@ struct RestoreVersion {
 
 // The module's approved file, as its inventory line names it; refused when it names none.
 ErrorText ApprovedVersion(const InventoryModule& module, RestoreVersion& version);
+// Why the approved file that the inventory names is not there to open ("the approved file of 'M' is
+// missing: PATH"); nothing when it is there, or when the inventory names none.
+ErrorText MissingApprovedFile(const InventoryModule& module);
 // One of the module's versions in the history of the backup folder dir, by its stamp as the history
 // file is named ("20240301T020000Z", "20240301T020000Z_002", and "20240301T020000Z-2" as the release
 // before named it). Anything else is refused, and so is a stamp that names no version of the module.
@@ -30,10 +33,12 @@ struct RestorePlan {
     const InventoryModule& Module;
     const RestoreVersion& Version;
     const std::vector<ConfigDifference>& Differences;  // A: what the module holds now, B: the version
+    // The version holds no rack and no BT module (a 0-byte file reads so): writing it clears the module.
+    bool ClearsModule = false;
 };
 
 // The question that names what is about to be written where: "Write the approved file to 'M' at A? Its
-// configuration is replaced (2 differences)."
+// configuration is replaced (2 differences)."; a version that clears the module says so first.
 std::string RestoreQuestion(const RestorePlan& plan);
 
 enum class RestoreState {
@@ -61,10 +66,18 @@ std::string RestoreResultText(const RestoreResult& result, const RestoreVersion&
 // holds and the version go to confirm, and nothing is written unless it says yes; what the module
 // holds goes into the history of the backup folder dir first, so that a restore can be undone; the
 // write is the download's; the module is read back and the restore succeeds only when it holds the
-// version. Every write that was begun leaves a line in the folder's backup log. The folder is locked
-// against backups for the whole restore. One module; confirm runs on the calling thread.
+// version. Every write that was begun leaves a line in the folder's backup log. After the answer the
+// folder is locked against backups (waiting for one that holds it), and the module is read again: when
+// it holds anything else than the question showed, nothing is written. One module; confirm runs on the
+// calling thread.
 RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion& version,
                             const std::string& dir, const PlantOptions& options,
                             const std::function<bool(const RestorePlan&)>& confirm);
+
+// With --git: commits what the restore kept (its history file) and the backup log, which has its line, to
+// the git work tree that holds dir, as a backup's changes are committed. Nothing when the restore kept
+// nothing (nothing was written) or when committed; else why not.
+ErrorText CommitRestore(const std::string& dir, const InventoryModule& module, const RestoreVersion& version,
+                        const RestoreResult& result);
 
 }  // namespace velt

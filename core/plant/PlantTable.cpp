@@ -110,6 +110,7 @@ PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, M
         rows_.push_back(std::move(row));
         known_.push_back(known);
     }
+    backupFailed_.assign(rows_.size(), false);
 }
 
 void PlantTable::SetCheck(size_t i, const ModuleCheck& check, const std::string& stamp) {
@@ -119,9 +120,11 @@ void PlantTable::SetCheck(size_t i, const ModuleCheck& check, const std::string&
         row.Text = "stopped before it was checked";
         row.State = RowState::NotChecked;
         known_[i] = CheckState::NotStarted;
+        backupFailed_[i] = false;
         return;
     }
     known_[i] = check.State;
+    backupFailed_[i] = false;
     row.State = RowStateOf(check.State);
     row.Word = WordOf(check.State);
     row.Text = CheckStateText(check);
@@ -136,6 +139,7 @@ void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::stri
     if (backup.State == BackupState::Cancelled || backup.State == BackupState::NotStarted) {
         row.Word = "stopped";
         row.Text = "stopped before it was backed up";
+        backupFailed_[i] = true;
         return;
     }
     if (!changed && backup.State != BackupState::Unchanged) {
@@ -143,7 +147,16 @@ void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::stri
         row.State = RowState::Failed;
         row.Word = BackupLogResult(backup.State);
         row.Text = BackupStateText(backup);
+        backupFailed_[i] = true;
         return;
+    }
+    if (backupFailed_[i]) {
+        // The module answered: the check's colour unless that says it did not, and the backup's words.
+        const RowState checked = RowStateOf(known_[i]);
+        row.State = checked == RowState::Failed ? RowState::NotChecked : checked;
+        row.Word = BackupLogResult(backup.State);
+        row.Text = BackupStateText(backup);
+        backupFailed_[i] = false;
     }
     row.LastBackup = stamp;
     if (changed) row.LastChange = stamp;

@@ -61,7 +61,8 @@ class PlantTable {
     void SetCheck(size_t i, const ModuleCheck& check, const std::string& stamp);
     // A backup of row i made at stamp: one taken is the row's last backup (no longer stale), one that
     // found another configuration its last change too; a failed one shows why (the summary stays the
-    // check's), a stopped one says so.
+    // check's), a stopped one says so. One taken after a failed or stopped one is the row's latest news
+    // again: "ok" with what it found, no longer marked failed.
     void SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp);
     // From now on a backup of days or more is stale (1 day at least).
     void SetStaleDays(int days);
@@ -87,6 +88,8 @@ class PlantTable {
     std::vector<PlantRow> rows_;
     // Each row's last known check, from the log or this session; NotStarted when none.
     std::vector<CheckState> known_;
+    // Whether the row shows a failed or stopped backup (rather than a check or a backup taken).
+    std::vector<bool> backupFailed_;
     int staleDays_;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -36,6 +37,22 @@ class PlantCliThreads : public test::PlantFixture {
         return {rc, out.str(), err.str()};
     }
     std::string Address(size_t i) { return "127.0.0.1:" + std::to_string(threads[i]->Port()); }
+    // plant restore of module NAME's approved file into the backup folder, its input a terminal that
+    // gives answer.
+    Run Restore(const std::string& name, const std::string& answer,
+                const std::vector<std::string>& more = {}) {
+        std::vector<std::string> all = {"--templates", std::string(VELT_SOURCE_DIR) + "/Templates",
+                                        "plant",       "restore",
+                                        inventoryPath, name,
+                                        "--into",      dir.File("backups"),
+                                        "--approved"};
+        all.insert(all.end(), more.begin(), more.end());
+        std::istringstream in(answer);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int rc = cli::RunCli(all, "", out, err, false, &in, true);
+        return {rc, out.str(), err.str()};
+    }
 
     std::unique_ptr<RioModel> approved = test::ExamplePlant();
 };
@@ -70,6 +87,27 @@ TEST_F(PlantCliThreads, CheckLinesAndExitCodes) {
     test::WriteWholeFile(inventoryPath,
                          "name,address,file\nPRESS-1," + Address(0) + ",line3.VeltAbRioAdpt\n");
     EXPECT_EQ(0, Veltcfg({"plant", "check", inventoryPath}).Exit);
+}
+
+// A module taken out with '#' is named on stderr and never stops the run: the exit code is the other
+// modules'.
+TEST_F(PlantCliThreads, ACommentedOutModuleIsNamedAndTheOthersRun) {
+    AddModule("PRESS-1", *approved);
+    Start({}, "#OLD-PRESS,10.0.0.99,line3.VeltAbRioAdpt\r\n");
+    // check: the module is the same (0); backup: its first backup, a change (1).
+    for (const auto& [command, exit] : {std::pair<std::string, int>{"check", 0}, {"backup", 1}}) {
+        std::vector<std::string> args = {"plant", command, inventoryPath};
+        if (command == "backup") args.insert(args.end(), {"--into", dir.File("backups")});
+        const Run run = Veltcfg(args);
+        EXPECT_EQ(exit, run.Exit) << command << ": " << run.Err;
+        EXPECT_EQ(
+            "veltcfg: " + inventoryPath +
+                " line 3: the module \"#OLD-PRESS\" at 10.0.0.99 is commented out ('#'): not checked or "
+                "backed up (put the name in double quotes if it starts with '#')\n",
+            run.Err)
+            << command;
+        EXPECT_EQ(std::string::npos, run.Out.find("OLD-PRESS")) << command;
+    }
 }
 
 // --json: every module with its state and the rows of compare.
@@ -170,6 +208,41 @@ TEST_F(PlantCliThreads, CtrlCStopsCleanly) {
     threads.clear();  // the servers end before the log they write to
 }
 
+// A version that would clear the module (a 0-byte approved file reads as no rack and no BT module) is
+// named as such in the question, and with --yes written only when --allow-empty says so.
+TEST_F(PlantCliThreads, AnEmptyVersionIsNamedAndNotWrittenUnasked) {
+    AddModule("M", *approved);
+    Start();
+    test::WriteWholeFile(dir.File(test::kApprovedFile), "");
+    auto restore = [&](const std::string& answer, const std::vector<std::string>& more) {
+        return Restore("M", answer, more);
+    };
+    const auto written = [&] {
+        const auto commands = Commands(0);
+        return std::find(commands.begin(), commands.end(), "WriteRioCfg") != commands.end();
+    };
+
+    Run run = restore("", {"--yes"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(
+        "veltcfg: the approved file is an empty configuration (no rack, no BT module) and would clear the "
+        "module; give --allow-empty to write it\n",
+        run.Err);
+    EXPECT_NE(std::string::npos, run.Out.find("not restored: not confirmed; nothing written")) << run.Out;
+    EXPECT_FALSE(written());
+
+    run = restore("n\n", {});
+    EXPECT_EQ(0u,
+              run.Err.find("the approved file is an empty configuration (no rack, no BT module): writing it "
+                           "clears the module. Write the approved file to 'M' at "))
+        << run.Err;
+    EXPECT_FALSE(written());
+
+    run = restore("", {"--yes", "--allow-empty"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_TRUE(written());
+}
+
 // restore on a terminal: the differences and the question; "n" writes nothing, "y" restores. With --yes
 // nothing is asked, and a module that is not in the inventory is named.
 TEST_F(PlantCliThreads, RestoreAsksOnTheTerminal) {
@@ -183,14 +256,8 @@ TEST_F(PlantCliThreads, RestoreAsksOnTheTerminal) {
                                            inventoryPath, "M",
                                            "--into",      into,
                                            "--approved"};
-    auto restore = [&](const std::string& answer, std::vector<std::string> more = {}) {
-        std::vector<std::string> all = args;
-        all.insert(all.end(), more.begin(), more.end());
-        std::istringstream in(answer);
-        std::ostringstream out;
-        std::ostringstream err;
-        const int rc = cli::RunCli(all, "", out, err, false, &in, true);
-        return Run{rc, out.str(), err.str()};
+    auto restore = [&](const std::string& answer, const std::vector<std::string>& more = {}) {
+        return Restore("M", answer, more);
     };
     const std::string question = "Write the approved file to 'M' at " + Address(0) +
                                  "? Its configuration is replaced (1 difference). [y/N] ";

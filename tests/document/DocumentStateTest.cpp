@@ -273,6 +273,7 @@ TEST_F(DocumentStateTest, SavingOverAFileChangedByAnotherAsksFirst) {
     ASSERT_EQ(1u, host.asked.size());
     EXPECT_EQ(question, host.asked[0].Text);
     EXPECT_EQ(MsgButtons::YesNoCancel, host.asked[0].Buttons);
+    EXPECT_TRUE(host.asked[0].BeforeWriting) << "Enter must not overwrite another's change";
     EXPECT_EQ(theirs, ReadWholeFile(path));
     EXPECT_TRUE(doc.IsModified());
 

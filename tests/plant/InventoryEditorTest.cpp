@@ -41,6 +41,8 @@ TEST(InventoryEditor, UntouchedLinesAndCommentsAreKeptInTheirOrder) {
     editor.Set(0, {"LINE3-RIO", "10.0.0.33", "line3.VeltAbRioAdpt", "north"});
     editor.Remove(2);
     EXPECT_EQ(2u, editor.Add({"#7 Oven", "10.0.0.7:5000", "ovens/oven7.VeltAbRioAdpt", "south ovens"}));
+    // A name that needs its quotes for a comma as well is quoted once.
+    EXPECT_EQ(3u, editor.Add({"#3, Conveyor", "10.0.0.3", "", ""}));
     const std::string expected =
         "name,address,file,tags\r\n"
         "# line 3, north hall\r\n"
@@ -48,7 +50,8 @@ TEST(InventoryEditor, UntouchedLinesAndCommentsAreKeptInTheirOrder) {
         "\"Press, big\",10.0.0.4,,\"north\r\nline4\"\r\n"
         "\r\n"
         "# end of the north hall\r\n"
-        "\"#7 Oven\",10.0.0.7:5000,ovens/oven7.VeltAbRioAdpt,south ovens\r\n";
+        "\"#7 Oven\",10.0.0.7:5000,ovens/oven7.VeltAbRioAdpt,south ovens\r\n"
+        "\"#3, Conveyor\",10.0.0.3,,\r\n";
     EXPECT_EQ(expected, editor.Text());
     EXPECT_TRUE(editor.Modified());
     EXPECT_FALSE(editor.ChangedOnDisk());
@@ -58,8 +61,9 @@ TEST(InventoryEditor, UntouchedLinesAndCommentsAreKeptInTheirOrder) {
     // The file as saved loads, the new module with its name, port and tags.
     Inventory inventory;
     ASSERT_FALSE(LoadInventory(path, kDefaultModulePort, inventory));
-    ASSERT_EQ(3u, inventory.Modules.size());
+    ASSERT_EQ(4u, inventory.Modules.size());
     EXPECT_EQ("#7 Oven", inventory.Modules[2].Name);
+    EXPECT_EQ("#3, Conveyor", inventory.Modules[3].Name);
     EXPECT_EQ("10.0.0.7:5000", inventory.Modules[2].AddressText());
     EXPECT_EQ((std::vector<std::string>{"south", "ovens"}), inventory.Modules[2].Tags);
 

@@ -181,36 +181,43 @@ TEST(Inventory, RefusesWithTheLineAndTheField) {
     }
 }
 
-// A name that starts with '#' is written by spreadsheets without quotes; its line must not vanish as a
-// comment. Comments that do not read as a module stay comments, and the quoted name is a module.
-TEST(Inventory, RefusesACommentLineThatReadsAsAModule) {
+// A line that reads as a module but starts with '#' (a module taken out of the plant, or a name that a
+// spreadsheet wrote without quotes) leaves that module out with a note naming it; the other modules stay.
+// Comments that do not read as a module stay comments, and the quoted name is a module.
+TEST(Inventory, ACommentLineThatReadsAsAModuleIsNamedAndLeftOut) {
     const std::string h = "name,address,file,tags\n";
-    const std::string advice =
-        "; put the name in double quotes to keep the module, or delete the line to leave it out";
-    const std::vector<std::pair<std::string, std::string>> refused = {
+    const std::string left =
+        " is commented out ('#'): not checked or backed up (put the name in double quotes "
+        "if it starts with '#')";
+    const struct {
+        std::string Text;
+        std::vector<std::string> Notes;
+        std::vector<std::string> Modules;
+    } cases[] = {
         {h + "A,10.0.0.1,,\n#3 Conveyor,10.0.0.3,conv.VeltAbRioAdpt,hall1\n",
-         "plant.csv line 3: the line starts with '#' but reads as the module \"#3 Conveyor\" at 10.0.0.3" +
-             advice},
-        {h + "  # old press,10.0.0.4:5000,,\nA,10.0.0.1,,\n",
-         "plant.csv line 2: the line starts with '#' but reads as the module \"# old press\" at "
-         "10.0.0.4:5000" +
-             advice},
-        // After the last module too, and before a later error.
-        {h + "A,10.0.0.1,,\n#B,10.0.0.2,\n",
-         "plant.csv line 3: the line starts with '#' but reads as the module "
-         "\"#B\" at 10.0.0.2" +
-             advice},
-        {h + "#B,10.0.0.2,,\nA,10.1.2,,\n",
-         "plant.csv line 2: the line starts with '#' but reads as the module \"#B\" at 10.0.0.2" + advice},
+         {"plant.csv line 3: the module \"#3 Conveyor\" at 10.0.0.3" + left},
+         {"A"}},
+        {h + "  # old press,10.0.0.4:5000,,\nA,10.0.0.1,,\n#B,10.0.0.2,\nC,10.0.0.5,,\n",
+         {"plant.csv line 2: the module \"# old press\" at 10.0.0.4:5000" + left,
+          "plant.csv line 4: the module \"#B\" at 10.0.0.2" + left},
+         {"A", "C"}},
     };
-    for (const auto& [text, message] : refused) {
+    for (const auto& c : cases) {
         ErrorText error;
-        Parse(text, &error);
-        ASSERT_TRUE(error) << text;
-        EXPECT_EQ(message, *error);
+        const Inventory inv = Parse(c.Text, &error);
+        ASSERT_FALSE(error) << *error;
+        EXPECT_EQ(c.Notes, inv.CommentedOut) << c.Text;
+        std::vector<std::string> names;
+        for (const auto& m : inv.Modules) names.push_back(m.Name);
+        EXPECT_EQ(c.Modules, names) << c.Text;
     }
 
+    // An error after such a line is still the inventory's error.
     ErrorText error;
+    Parse(h + "#B,10.0.0.2,,\nA,10.1.2,,\n", &error);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(0u, error->find("plant.csv line 3: address \"10.1.2\" ")) << *error;
+
     const Inventory inv = Parse(h + "# hall 1, presses, 10.0.0.9\n"  // no address where the address stands
                                     "#,10.0.0.8\n"                   // no file field
                                     "# A,10.0.0.7,,,more\n"          // more fields than a module has
@@ -219,6 +226,7 @@ TEST(Inventory, RefusesACommentLineThatReadsAsAModule) {
     ASSERT_FALSE(error) << *error;
     ASSERT_EQ(1u, inv.Modules.size());
     EXPECT_EQ("#3 Conveyor", inv.Modules[0].Name);
+    EXPECT_TRUE(inv.CommentedOut.empty());
 }
 
 // Names that look close to a refused one but are safe on both systems.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include <chrono>
 #include <filesystem>
 #include <set>
@@ -28,9 +30,11 @@ system_clock::time_point Night(int day) {
 class PlantBackupThreads : public test::PlantFixture {
   protected:
     // One run at the given time; "NAME STATE" for each module in the order delivered.
-    Lines Backup(system_clock::time_point time, BackupRun* run = nullptr, bool git = false) {
+    Lines Backup(system_clock::time_point time, BackupRun* run = nullptr, bool git = false,
+                 int lockWaitMs = 200) {
         PlantOptions options = Options(4);
         options.Clock = [time] { return time; };
+        options.LockWaitMs = lockWaitMs;
         Lines lines;
         BackupRun r =
             BackupPlant(Load(), backups, git, options, [&](const InventoryModule& m, const ModuleBackup& b) {
@@ -38,6 +42,15 @@ class PlantBackupThreads : public test::PlantFixture {
             });
         if (run != nullptr) *run = std::move(r);
         return lines;
+    }
+
+    // One module, and its backup folder locked by another holder, as a running backup or restore has it.
+    void StartHeldByAnother(FileLock& other) {
+        AddModule("M", *approved);
+        Start();
+        std::filesystem::create_directories(backups);
+        bool busy = false;
+        ASSERT_FALSE(other.TryLock(backups + "/backup.lock", busy));
     }
 
     // Every file below the backup folder, relative to it.
@@ -201,19 +214,15 @@ TEST_F(PlantBackupThreads, AFolderPathLongerThanThreeHundredCharacters) {
     EXPECT_NE(std::string::npos, Log().find(",M,")) << Log();
 }
 
-// While another run holds the folder, a second one is refused and touches nothing.
+// While another run holds the folder, a second one waits its time, then is refused and touches nothing.
 TEST_F(PlantBackupThreads, SecondRunOnTheSameFolderIsRefused) {
-    AddModule("M", *approved);
-    Start();
-    std::filesystem::create_directories(backups);
     FileLock other;
-    bool busy = false;
-    ASSERT_FALSE(other.TryLock(backups + "/backup.lock", busy));
+    ASSERT_NO_FATAL_FAILURE(StartHeldByAnother(other));
     BackupRun run;
     EXPECT_TRUE(Backup(Night(1), &run).empty());
     ASSERT_TRUE(run.Refused);
-    EXPECT_EQ("'" + backups + "' is in use by another backup (" + PathInFolder(backups, "backup.lock") +
-                  " is locked); nothing was done",
+    EXPECT_EQ("'" + backups + "' is in use by another backup or restore (" +
+                  PathInFolder(backups, "backup.lock") + " is still locked after 1 s); nothing was done",
               *run.Refused);
     EXPECT_EQ((std::set<std::string>{"backup.lock"}), Files());
     EXPECT_TRUE(Commands(0).empty());
@@ -221,6 +230,22 @@ TEST_F(PlantBackupThreads, SecondRunOnTheSameFolderIsRefused) {
     other.Unlock();
     EXPECT_EQ((Lines{"M first backup"}), Backup(Night(1), &run));
     EXPECT_FALSE(run.Refused);
+}
+
+// A holder that lets go within the wait (a restore's write) costs the backup nothing but the wait.
+TEST_F(PlantBackupThreads, ARunWaitsForAHolderThatLetsGo) {
+    FileLock other;
+    ASSERT_NO_FATAL_FAILURE(StartHeldByAnother(other));
+    std::thread holder([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.Unlock();
+    });
+    BackupRun run;
+    // A wait far longer than the hold: the run finds the folder free whenever it looks.
+    const Lines lines = Backup(Night(1), &run, false, 60000);
+    holder.join();
+    EXPECT_FALSE(run.Refused) << *run.Refused;
+    EXPECT_EQ((Lines{"M first backup"}), lines);
 }
 
 class PlantBackupGitThreads : public PlantBackupThreads {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "plant/PlantFixture.h"
 #include "plant/PlantRestore.h"
 #include "platform/FileLock.h"
+#include "platform/RunProgram.h"
 
 namespace velt {
 namespace {
@@ -28,13 +30,16 @@ class PlantRestoreThreads : public test::PlantFixture {
 
     // Restores version to the first module at 2024-03-01 02:00 UTC; confirm answers answer and
     // counts how often it was asked.
-    RestoreResult Restore(const RestoreVersion& version, bool answer = true) {
+    RestoreResult Restore(const RestoreVersion& version, bool answer = true,
+                          const std::function<void()>& whileAsked = {}) {
         PlantOptions options = Options(1);
         options.Clock = [] { return sys_days{year{2024} / March / 1} + hours{2}; };
+        options.LockWaitMs = 200;
         const InventoryModule module = Load().Modules.at(0);
         return RestoreModule(module, version, backups, options, [&](const RestorePlan& plan) {
             ++asked;
             askedDifferences = plan.Differences.size();
+            if (whileAsked) whileAsked();
             return answer;
         });
     }
@@ -91,8 +96,9 @@ TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
     EXPECT_EQ(1u, askedDifferences);
     EXPECT_TRUE(Holds(*approved));
     EXPECT_EQ(WriteConfig(*changed), test::ReadWholeFile(History()));
-    EXPECT_EQ(Lines({"Identify", "ReadRioCfg", "Identify", "StartEdits", "ClearRioConfig", "WriteRioCfg",
-                     "EndRioEdits", "Identify", "ReadRioCfg"}),
+    // Read for the question, read again after the answer, written, read back.
+    EXPECT_EQ(Lines({"Identify", "ReadRioCfg", "Identify", "ReadRioCfg", "Identify", "StartEdits",
+                     "ClearRioConfig", "WriteRioCfg", "EndRioEdits", "Identify", "ReadRioCfg"}),
               [&] {
                   // The image goes in pieces: one name for all of them.
                   Lines commands;
@@ -174,13 +180,67 @@ INSTANTIATE_TEST_SUITE_P(
                   false, ""},
         GuardCase{"Declined", kProductAdapter, false, false, false,
                   "not restored: not confirmed; nothing written", true, false, false, ""},
-        GuardCase{"BackupRunning", kProductAdapter, true, false, true, "not restored: '", false, false, false,
+        // The question is asked while a backup runs; the write waits for it, here in vain.
+        GuardCase{"BackupRunning", kProductAdapter, true, false, true, "not restored: '", true, false, false,
                   ""},
         GuardCase{"ReadBackDiffers", kProductAdapter, true, true, false,
                   "not restored: written, but the module holds something else: 1 difference (previous in "
                   "history/M/20240301T020000Z.VeltAbRioAdpt)",
                   true, true, true, "not restored"}),
     [](const ::testing::TestParamInfo<GuardCase>& param) { return std::string(param.param.Name); });
+
+// What the question showed is what is replaced: a module written by another while the question waited
+// is not written, and nothing is kept for it.
+TEST_F(PlantRestoreThreads, AModuleChangedWhileTheQuestionWaitedIsNotWritten) {
+    AddModule("M", *changed);
+    Start();
+    auto other = std::make_unique<RioModel>(*changed);
+    other->Cfg.Baud = 1;
+    const RestoreVersion version = Approved();
+    const RestoreResult result = Restore(version, true, [&] {
+        threads[0]->With([&](sim::ModuleSim& s) {
+            sim::StoreImage(*other, s.State);
+            return 0;
+        });
+    });
+    EXPECT_EQ("not restored: the module changed after the question was asked (1 difference); nothing written",
+              RestoreResultText(result, version));
+    EXPECT_FALSE(Written());
+    EXPECT_FALSE(HasHistory());
+    EXPECT_TRUE(Holds(*other));
+}
+
+// --git: what the restore kept and its log line are committed, as a backup's changes are, and nothing
+// else of the work tree.
+TEST_F(PlantRestoreThreads, WhatARestoreKeptIsCommittedWithItsLogLine) {
+    ProgramOutcome version;
+    if (auto error = RunProgram({"git", "--version"}, version)) GTEST_SKIP() << "no git here: " << *error;
+    AddModule("M", *changed);
+    Start();
+    std::filesystem::create_directories(backups);
+    const auto git = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"git", "-C", backups});
+        ProgramOutcome outcome;
+        EXPECT_FALSE(RunProgram(args, outcome));
+        EXPECT_EQ(0, outcome.ExitCode) << outcome.Output;
+        return outcome.Output;
+    };
+    git({"init", "--quiet"});
+    git({"config", "user.name", "Plant Test"});
+    git({"config", "user.email", "plant@example.invalid"});
+    test::WriteWholeFile(backups + "/notes.txt", "not ours");
+
+    const RestoreVersion approvedFile = Approved();
+    const RestoreResult result = Restore(approvedFile);
+    ASSERT_EQ(RestoreState::Restored, result.State) << result.Message;
+    const InventoryModule module = Load().Modules.at(0);
+    EXPECT_FALSE(CommitRestore(backups, module, approvedFile, result));
+    EXPECT_EQ("Restore of M at " + Address() +
+                  ": the approved file (previous in history/M/20240301T020000Z.VeltAbRioAdpt)\n",
+              git({"log", "-1", "--format=%s"}));
+    EXPECT_EQ("backup-log.csv\nhistory/M/20240301T020000Z.VeltAbRioAdpt\n",
+              git({"show", "--name-only", "--format=", "HEAD"}));
+}
 
 // A version from the history, by its stamp; a stamp that is no history name, or names no version of the
 // module, is refused before anything is read.

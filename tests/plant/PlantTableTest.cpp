@@ -149,6 +149,43 @@ TEST(PlantTable, BackupsOfTheSessionShowInTheirRows) {
     EXPECT_EQ("2024-03-10 12:00:00 UTC", table.CellText(0, PlantColumn::LastBackup));
 }
 
+// A backup taken after one that failed or was stopped is the row's news: no longer red, its own words.
+TEST(PlantTable, ABackupTakenAfterAFailedOrStoppedOneShowsItsSuccess) {
+    PlantTable table(ThreeModules(), {}, {}, March(10));
+    const ModuleBackup failed{BackupState::Unreachable, "VELT Command Timeout", -1, "", false};
+    const ModuleBackup unchanged{BackupState::Unchanged, "", 0, "", true};
+    const ModuleBackup first{BackupState::First, "", -1, "", true};
+    table.SetCheck(1, ModuleCheck{CheckState::Same, {}, {}}, "20240310T110000Z");
+    table.SetBackup(0, failed, "20240310T120000Z");
+    table.SetBackup(1, failed, "20240310T120000Z");
+    table.SetBackup(2, ModuleBackup{}, "20240310T120000Z");
+    EXPECT_EQ(RowState::Failed, table.Row(0).State);
+    EXPECT_EQ("stopped", table.Row(2).Word);
+
+    table.SetBackup(0, first, "20240310T130000Z");
+    table.SetBackup(1, unchanged, "20240310T130000Z");
+    table.SetBackup(2, unchanged, "20240310T130000Z");
+    const struct {
+        RowState State;
+        const char* Word;
+        const char* Text;
+    } expected[] = {{RowState::NotChecked, "ok", "first backup"},
+                    {RowState::Same, "ok", "unchanged"},  // the check's colour stays
+                    {RowState::NotChecked, "ok", "unchanged"}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(expected[i].State, table.Row(i).State) << i;
+        EXPECT_EQ(expected[i].Word, table.Row(i).Word) << i;
+        EXPECT_EQ(expected[i].Text, table.Row(i).Text) << i;
+        EXPECT_EQ("2024-03-10 13:00:00 UTC", table.CellText(i, PlantColumn::LastBackup)) << i;
+    }
+    EXPECT_EQ("3 modules: 1 same, 2 not checked yet", table.SummaryText());
+
+    // A backup after one taken leaves the check's words, as before.
+    table.SetCheck(1, ModuleCheck{CheckState::Same, {}, {}}, "20240310T140000Z");
+    table.SetBackup(1, unchanged, "20240310T150000Z");
+    EXPECT_EQ("same", table.Row(1).Word);
+}
+
 // The filter: text in the name, address, file or state, ignoring case; a tag; both at once.
 TEST(PlantTable, FilterByTextAndTag) {
     PlantTable table(ThreeModules(), {}, {}, March(1));

@@ -21,6 +21,7 @@ class ScriptedHost : public Host {
         std::string Caption;
         MsgButtons Buttons;
         MsgIcon Icon;
+        bool BeforeWriting = false;  // asked as a question whose Yes writes (safe default)
     };
 
     // Expects the next question to carry this caption, and answers it.
@@ -40,6 +41,13 @@ class ScriptedHost : public Host {
         auto [expectedCaption, answer] = script_.front();
         script_.pop_front();
         EXPECT_EQ(expectedCaption, caption) << "text: " << text;
+        return answer;
+    }
+
+    MsgAnswer AskBeforeWriting(const std::string& text, const std::string& caption, MsgButtons buttons,
+                               MsgIcon icon) override {
+        const MsgAnswer answer = Ask(text, caption, buttons, icon);
+        asked.back().BeforeWriting = true;
         return answer;
     }
 
