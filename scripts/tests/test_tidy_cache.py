@@ -9,9 +9,9 @@ import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-spec = importlib.util.spec_from_file_location("tidy_cache", os.path.join(HERE, "..", "tidy-cache.py"))
-tidy_cache = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(tidy_cache)
+module_source = importlib.util.spec_from_file_location("tidy_cache", os.path.join(HERE, "..", "tidy-cache.py"))
+tidy_cache = importlib.util.module_from_spec(module_source)
+module_source.loader.exec_module(tidy_cache)
 
 VERSION = b"Debian LLVM version 14.0.6\n  Optimized build.\n  Default target: x86_64-pc-linux-gnu\n"
 SYSTEM_HEADER = "#pragma once\n// the library's own words\ninline int Twice(int x) { return 2 * x; }\n"
