@@ -364,10 +364,13 @@ void PlantWindow::Check(std::vector<size_t> rows, ChecksDone done) {
         const std::string stamp = velt::UtcStamp(time);
         std::vector<velt::ModuleCheck> checks;
         std::string problem;
-        auto show = [this, &rows, stamp](size_t k, const velt::ModuleCheck& check) {
-            calls_.Post([this, row = rows[k], check, stamp] {
-                table_->SetCheck(row, check, stamp);
-                model_->RowChanged(row);
+        // A result goes to its module's row, found by the module's name and address.
+        auto show = [this, &rows, &part, stamp](size_t k, const velt::ModuleCheck& check) {
+            calls_.Post([this, hint = rows[k], module = part.Modules[k], check, stamp] {
+                const auto row = table_->Find(module, hint);
+                if (!row) return;
+                table_->SetCheck(*row, check, stamp);
+                model_->RowChanged(*row);
                 ShowSummary();
             });
         };
@@ -409,10 +412,12 @@ void PlantWindow::BackUp(std::vector<size_t> rows) {
         const auto now = options.Clock();
         options.Clock = [now] { return now; };
         const std::string stamp = velt::UtcStamp(now);
-        auto show = [this, &rows, stamp](size_t k, const velt::ModuleBackup& backup) {
-            calls_.Post([this, row = rows[k], backup, stamp] {
-                table_->SetBackup(row, backup, stamp);
-                model_->RowChanged(row);
+        auto show = [this, &rows, &part, stamp](size_t k, const velt::ModuleBackup& backup) {
+            calls_.Post([this, hint = rows[k], module = part.Modules[k], backup, stamp] {
+                const auto row = table_->Find(module, hint);
+                if (!row) return;
+                table_->SetBackup(*row, backup, stamp);
+                model_->RowChanged(*row);
             });
         };
         const velt::BackupRun run = velt::BackupPlant(
@@ -438,15 +443,16 @@ void PlantWindow::Cancel() {
 }
 
 void PlantWindow::UpdateRowActions() {
-    const auto row = CurrentRow();
+    const auto current = CurrentRow();
+    const velt::PlantRow* row = current ? RowAt(*current) : nullptr;
     const bool selected = !view_->selectionModel()->selectedRows().isEmpty();
     const bool idle = !Running();
     checkSelected_->setEnabled(idle && selected);
     backUpSelected_->setEnabled(idle && selected);
-    openApproved_->setEnabled(row && !table_->Row(*row).Module.File.empty());
-    showDifferences_->setEnabled(row && !table_->Row(*row).DifferenceRows.empty());
-    history_->setEnabled(row.has_value());
-    restore_->setEnabled(idle && row && !table_->Row(*row).Module.File.empty());
+    openApproved_->setEnabled(row != nullptr && !row->Module.File.empty());
+    showDifferences_->setEnabled(row != nullptr && !row->DifferenceRows.empty());
+    history_->setEnabled(row != nullptr);
+    restore_->setEnabled(idle && row != nullptr && !row->Module.File.empty());
 }
 
 void PlantWindow::ShowRowMenu(const QPoint& at) {
@@ -457,9 +463,11 @@ void PlantWindow::ShowRowMenu(const QPoint& at) {
 
 void PlantWindow::OnActivated(const QModelIndex& index) {
     const auto row = static_cast<size_t>(filter_->mapToSource(index).row());
-    if (!table_->Row(row).DifferenceRows.empty())
+    const velt::PlantRow* r = RowAt(row);
+    if (r == nullptr) return;
+    if (!r->DifferenceRows.empty())
         ShowDifferences(row);
-    else if (!table_->Row(row).Module.File.empty())
+    else if (!r->Module.File.empty())
         OpenApprovedFile(row);
     else
         ShowHistory(row);

@@ -61,19 +61,25 @@ class PlantWindow : public QWidget {
     void Cancel();
     [[nodiscard]] bool Running() const { return worker_.joinable(); }
 
-    // The row's commands (rows in the inventory's order).
+    // The row's commands (rows in the inventory's order); a row the table does not have does nothing.
+    // What they leave open (the history, a question) stays with the row's module, by its name and
+    // address: see Restore.
     void OpenApprovedFile(size_t row);
     void ShowDifferences(size_t row);
     void ShowHistory(size_t row);
-    // Restores the version to the row's module, after the guards and the user's yes.
-    void Restore(size_t row, const velt::RestoreVersion& version);
     void RestoreApproved(size_t row);
+    // Restores the version to the module, after the guards and the user's yes. The module is the one
+    // the command was started for: when the inventory no longer has it (edited since), it says so and
+    // does nothing.
+    void Restore(const velt::InventoryModule& module, const velt::RestoreVersion& version);
     void ExportReport();
     void PrintReport();
     void EditSettings();
     // The inventory editor over this window's inventory; rows is the row to add (Add This Module to a
     // Plant), if any. The window shows the inventory as saved.
     void EditInventory(const std::optional<velt::InventoryRow>& add = std::nullopt);
+    // Reads the inventory file again (after an edit) with the logs; open histories keep their modules.
+    void ReloadInventory();
 
     [[nodiscard]] const velt::PlantTable& Table() const { return *table_; }
     [[nodiscard]] const velt::InventoryPlace& Place() const { return place_; }
@@ -124,7 +130,8 @@ class PlantWindow : public QWidget {
     // The inventory of the given rows only, for a run over them.
     [[nodiscard]] velt::Inventory PartOf(const std::vector<size_t>& rows) const;
     void ReloadLogs();
-    void ReloadInventory();
+    // The table's row, or none when row is not one of its rows.
+    [[nodiscard]] const velt::PlantRow* RowAt(size_t row) const;
     [[nodiscard]] int FittingWidth() const;
 
     velt::Inventory inventory_;

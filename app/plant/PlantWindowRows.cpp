@@ -48,9 +48,14 @@ std::string RestoreQuestionText(const velt::RestorePlan& plan) {
 
 }  // namespace
 
+const velt::PlantRow* PlantWindow::RowAt(size_t row) const {
+    return row < table_->Size() ? &table_->Row(row) : nullptr;
+}
+
 void PlantWindow::OpenApprovedFile(size_t row) {
-    const velt::InventoryModule& m = table_->Row(row).Module;
-    if (m.FilePath.empty()) return;
+    const velt::PlantRow* r = RowAt(row);
+    if (r == nullptr || r->Module.FilePath.empty()) return;
+    const velt::InventoryModule m = r->Module;
     // A missing file is said so: opened, it would be made anew, and an empty approved file restores as
     // an empty configuration.
     if (auto missing = velt::MissingApprovedFile(m)) {
@@ -70,56 +75,68 @@ void PlantWindow::OpenApprovedFile(size_t row) {
 }
 
 void PlantWindow::ShowDifferences(size_t row) {
-    const velt::PlantRow& r = table_->Row(row);
-    auto* window =
-        new CompareWindow(r.DifferenceRows, QStringLiteral("Differences - %1").arg(ShownText(r.Module.Name)),
-                          QStringLiteral("Approved file"), QStringLiteral("Module"), this);
+    const velt::PlantRow* r = RowAt(row);
+    if (r == nullptr) return;
+    auto* window = new CompareWindow(r->DifferenceRows,
+                                     QStringLiteral("Differences - %1").arg(ShownText(r->Module.Name)),
+                                     QStringLiteral("Approved file"), QStringLiteral("Module"), this);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
 }
 
 void PlantWindow::ShowHistory(size_t row) {
-    const velt::PlantRow& r = table_->Row(row);
+    const velt::PlantRow* r = RowAt(row);
+    if (r == nullptr) return;
     std::vector<velt::HistoryEntry> entries;
     const velt::PlantOptions options = Options();
     if (auto error =
-            velt::ListModuleHistory(velt::BackupsDirOf(place_), r.Module, r.LastChange, options, entries)) {
+            velt::ListModuleHistory(velt::BackupsDirOf(place_), r->Module, r->LastChange, options, entries)) {
         host_->Ask(*error, "History", velt::MsgButtons::Ok, velt::MsgIcon::Warning);
         return;
     }
-    auto* dialog = new HistoryDialog(r.Module, std::move(entries), Options(), this);
+    auto* dialog = new HistoryDialog(r->Module, std::move(entries), Options(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &HistoryDialog::OpenCopy, this,
             [this](const QString& path) { Q_EMIT OpenConfiguration(path, true); });
-    connect(dialog, &HistoryDialog::RestoreVersion, this, [this, row](const velt::HistoryEntry& entry) {
-        velt::RestoreVersion version;
-        if (entry.Stamp.empty()) {
-            version = {"the current backup", entry.Path};
-        } else if (auto error = velt::HistoryVersion(velt::BackupsDirOf(place_), table_->Row(row).Module,
-                                                     entry.Stamp, version)) {
-            host_->Ask(*error, kRestoreCaption, velt::MsgButtons::Ok, velt::MsgIcon::Warning);
-            return;
-        }
-        Restore(row, version);
-    });
+    // The dialog stays with its module whatever happens to the inventory while it is open.
+    connect(dialog, &HistoryDialog::RestoreVersion, this,
+            [this, module = r->Module](const velt::HistoryEntry& entry) {
+                velt::RestoreVersion version;
+                if (entry.Stamp.empty()) {
+                    version = {"the current backup", entry.Path};
+                } else if (auto error = velt::HistoryVersion(velt::BackupsDirOf(place_), module, entry.Stamp,
+                                                             version)) {
+                    host_->Ask(*error, kRestoreCaption, velt::MsgButtons::Ok, velt::MsgIcon::Warning);
+                    return;
+                }
+                Restore(module, version);
+            });
     dialog->show();
 }
 
 void PlantWindow::RestoreApproved(size_t row) {
+    const velt::PlantRow* r = RowAt(row);
+    if (r == nullptr) return;
     velt::RestoreVersion version;
-    if (auto error = velt::ApprovedVersion(table_->Row(row).Module, version)) {
+    if (auto error = velt::ApprovedVersion(r->Module, version)) {
         host_->Ask(*error, kRestoreCaption, velt::MsgButtons::Ok, velt::MsgIcon::Warning);
         return;
     }
-    Restore(row, version);
+    Restore(r->Module, version);
 }
 
-void PlantWindow::Restore(size_t row, const velt::RestoreVersion& version) {
+void PlantWindow::Restore(const velt::InventoryModule& wanted, const velt::RestoreVersion& version) {
     if (Running()) return;
+    const auto row = table_->Find(wanted);
+    if (!row) {
+        host_->Ask(velt::ModuleGoneText(wanted), kRestoreCaption, velt::MsgButtons::Ok,
+                   velt::MsgIcon::Warning);
+        return;
+    }
     StartRun();
     progress_->setRange(0, 0);  // one module: busy, not counted
     ShowNote({});
-    worker_ = std::thread([this, module = table_->Row(row).Module, version] {
+    worker_ = std::thread([this, module = table_->Row(*row).Module, version] {
         const velt::PlantOptions options = Options();
         // The question runs on the window's thread while this one waits for the answer.
         const velt::RestoreResult result = velt::RestoreModule(

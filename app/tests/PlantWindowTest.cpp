@@ -227,6 +227,71 @@ TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
     EXPECT_NE(std::string::npos, opened[1].first.find("history"));
 }
 
+// The History dialog stays with its module: after the inventory is edited under it (a row above
+// removed, so the module moves up), its Restore writes that module and no other; after the module's
+// address changed, it says so and writes nothing.
+TEST_F(PlantWindowThreads, TheHistoryStaysWithItsModuleWhenTheInventoryChanges) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("FIRST", *approved);
+    AddModule("SECOND", *changed);
+    const std::string inventory = test::ReadWholeFile(Start());
+    ASSERT_NE(nullptr, Open());
+    test::ScriptedHost host;
+    window_->SetHost(host);
+    const auto writes = [this](size_t module) {
+        const auto c = Commands(module);
+        return std::count(c.begin(), c.end(), "WriteRioCfg");
+    };
+    window_->BackUpAll();
+    ASSERT_TRUE(WaitForRunEnd());
+    host.Expect("Restore", MsgAnswer::Yes);
+    host.Expect("Restore", MsgAnswer::Ok);
+    window_->RestoreApproved(1);  // SECOND holds the approved file; its backup is the changed one
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    const auto firstRestore = writes(1);
+    ASSERT_LT(0, firstRestore);
+
+    window_->ShowHistory(1);
+    auto* history = window_->findChild<HistoryDialog*>();
+    ASSERT_NE(nullptr, history);
+    ASSERT_EQ(QStringLiteral("current backup"), history->List().topLevelItem(0)->text(0));
+    history->List().topLevelItem(0)->setSelected(true);
+    auto* restore = history->findChild<QPushButton*>(QStringLiteral("restore"));
+
+    const std::string second = inventory.substr(inventory.find("SECOND"));
+    test::WriteWholeFile(inventoryPath, "name,address,file,tags\r\n" + second);
+    window_->ReloadInventory();
+    ASSERT_EQ(1u, window_->Table().Size());
+    host.Expect("Restore", MsgAnswer::Yes);
+    host.Expect("Restore", MsgAnswer::Ok);
+    restore->click();
+    ASSERT_TRUE(WaitForRunEnd());
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.Done());
+    EXPECT_EQ(0u, host.asked[2].Text.find("Write the current backup to 'SECOND'")) << host.asked[2].Text;
+    const auto secondRestore = writes(1);
+    EXPECT_LT(firstRestore, secondRestore);
+    EXPECT_EQ(0, writes(0)) << "the module now on the history's old row is never written";
+
+    // SECOND given FIRST's address: for the history, another module.
+    const size_t first = inventory.find("FIRST,") + 6;
+    const std::string firstAddress = inventory.substr(first, inventory.find(',', first) - first);
+    test::WriteWholeFile(inventoryPath, "name,address,file,tags\r\nSECOND," + firstAddress + "," +
+                                            test::kApprovedFile + ",\r\n");
+    window_->ReloadInventory();
+    host.Expect("Restore", MsgAnswer::Ok);
+    restore->click();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(host.Done());
+    EXPECT_FALSE(window_->Running());
+    EXPECT_EQ(0u, host.asked.back().Text.find("The inventory no longer has the module \"SECOND\""))
+        << host.asked.back().Text;
+    EXPECT_EQ(secondRestore, writes(1));
+    EXPECT_EQ(0, writes(0));
+}
+
 // Check Selected reads the selected module only; the others keep their rows.
 TEST_F(PlantWindowThreads, CheckSelectedReadsTheSelectedRowsOnly) {
     AddModule("FIRST", *approved);

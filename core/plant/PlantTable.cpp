@@ -261,4 +261,19 @@ std::vector<std::string> PlantTable::Tags() const {
     return {tags.begin(), tags.end()};
 }
 
+std::optional<size_t> PlantTable::Find(const InventoryModule& module, size_t hint) const {
+    const auto same = [&module](const InventoryModule& m) {
+        return m.Name == module.Name && m.Address == module.Address && m.Port == module.Port;
+    };
+    if (hint < rows_.size() && same(rows_[hint].Module)) return hint;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        if (same(rows_[i].Module)) return i;
+    return std::nullopt;
+}
+
+std::string ModuleGoneText(const InventoryModule& module) {
+    return "The inventory no longer has the module \"" + module.Name + "\" at " + module.AddressText() +
+           " (removed, renamed or given another address since the command was started): nothing was done.";
+}
+
 }  // namespace velt

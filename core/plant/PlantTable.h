@@ -56,6 +56,10 @@ class PlantTable {
 
     [[nodiscard]] size_t Size() const { return rows_.size(); }
     [[nodiscard]] const PlantRow& Row(size_t i) const { return rows_.at(i); }
+    // The row of the module with module's name and address (port included), as it was when a command
+    // was started for it; none when the inventory no longer has it (removed, renamed or moved). hint:
+    // the row it was on, looked at first.
+    [[nodiscard]] std::optional<size_t> Find(const InventoryModule& module, size_t hint = 0) const;
 
     // A check of row i made at stamp (stopped ones leave the row's earlier state, marked "stopped").
     void SetCheck(size_t i, const ModuleCheck& check, const std::string& stamp);
@@ -92,5 +96,8 @@ class PlantTable {
     std::vector<bool> backupFailed_;
     int staleDays_;
 };
+
+// What a command started for module says when the inventory no longer has it.
+std::string ModuleGoneText(const InventoryModule& module);
 
 }  // namespace velt

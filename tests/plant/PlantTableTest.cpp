@@ -126,6 +126,39 @@ TEST(PlantTable, OpensWithWhatTheLogsKnow) {
     EXPECT_TRUE(lenient.Row(2).StaleBackup) << "no backup at all is stale whatever the days";
 }
 
+// A command started for a module finds it by name and address, wherever its row is now; the same
+// name at another address or port, or another name at its address, is not it.
+TEST(PlantTable, FindsAModuleByItsNameAndAddress) {
+    const PlantTable table(ThreeModules(), {}, {}, March(10));
+    InventoryModule oven = ThreeModules().Modules[1];
+    struct Case {
+        const char* what;
+        std::string name;
+        uint32_t address;
+        uint16_t port;
+        size_t hint;
+        std::optional<size_t> row;
+    };
+    const Case cases[] = {
+        {"on its row", "Oven", oven.Address, 5000, 1, 1},
+        {"moved to another row", "Oven", oven.Address, 5000, 0, 1},
+        {"a hint past the end", "Oven", oven.Address, 5000, 99, 1},
+        {"another port", "Oven", oven.Address, kDefaultModulePort, 1, std::nullopt},
+        {"another address", "Oven", oven.Address + 1, 5000, 1, std::nullopt},
+        {"another name", "OVEN", oven.Address, 5000, 1, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        oven.Name = c.name;
+        oven.Address = c.address;
+        oven.Port = c.port;
+        EXPECT_EQ(c.row, table.Find(oven, c.hint)) << c.what;
+    }
+    EXPECT_EQ(
+        "The inventory no longer has the module \"Oven\" at 10.0.0.2:5000 (removed, renamed or given "
+        "another address since the command was started): nothing was done.",
+        ModuleGoneText(ThreeModules().Modules[1]));
+}
+
 TEST(PlantTable, BackupsOfTheSessionShowInTheirRows) {
     PlantTable table(ThreeModules(), {}, {}, March(10));
     ModuleBackup unchanged{BackupState::Unchanged, "", 0, "", true};
