@@ -6,13 +6,15 @@ UiThreadCalls::UiThreadCalls(QObject* parent) : QObject(parent) {
     connect(this, &UiThreadCalls::CallsWaiting, this, &UiThreadCalls::RunWaitingCalls, Qt::QueuedConnection);
 }
 
-void UiThreadCalls::Queue(Pending pending) {
+bool UiThreadCalls::Queue(Pending pending) {
     {
         std::lock_guard lock(mutex_);
+        if (closed_) return false;
         // cppcheck-suppress danglingLifetime ; Run waits until the UI thread has set its done flag
         pending_.push_back(std::move(pending));
     }
     Q_EMIT CallsWaiting();
+    return true;
 }
 
 void UiThreadCalls::Run(std::function<void()> call) {
@@ -21,13 +23,25 @@ void UiThreadCalls::Run(std::function<void()> call) {
         return;
     }
     bool done = false;
-    Queue({std::move(call), &done});
+    if (!Queue({std::move(call), &done})) return;
     std::unique_lock lock(mutex_);
     doneCv_.wait(lock, [&] { return done; });
 }
 
 void UiThreadCalls::Post(std::function<void()> call) {
     Queue({std::move(call), nullptr});
+}
+
+void UiThreadCalls::Close() {
+    {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        // The waiting calls never run, so nothing of their callers' stacks is touched after this.
+        for (Pending& p : pending_)
+            if (p.Done != nullptr) *p.Done = true;
+        pending_.clear();
+    }
+    doneCv_.notify_all();
 }
 
 void UiThreadCalls::RunWaitingCalls() {

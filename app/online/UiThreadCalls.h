@@ -21,6 +21,11 @@ class UiThreadCalls : public QObject {
     void Run(std::function<void()> call);
     // Runs call on the user-interface thread later, without waiting for it.
     void Post(std::function<void()> call);
+    // No call runs from now on: a Run waiting for its call returns without it, as does every later
+    // Run, and posted calls are dropped. For an owner that ends while a worker may still ask it
+    // something: the worker is let go instead of waiting for a thread that waits for it. A call
+    // running now (a question on the screen) is not ended by this.
+    void Close();
 
   Q_SIGNALS:
     // Emitted by the caller's thread after a call was queued; received queued on this object's thread.
@@ -31,10 +36,12 @@ class UiThreadCalls : public QObject {
         std::function<void()> Call;
         bool* Done = nullptr;  // set under mutex_ when the call has run; null for a posted call
     };
-    void Queue(Pending pending);
+    // False when closed: the call is dropped.
+    bool Queue(Pending pending);
     void RunWaitingCalls();
 
     std::mutex mutex_;
     std::condition_variable doneCv_;
     std::deque<Pending> pending_;
+    bool closed_ = false;
 };

@@ -198,6 +198,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
 
 PlantWindow::~PlantWindow() {
     cancelSignal_.Raise();
+    // A worker that asks something now is answered No at once: this thread no longer serves it.
+    calls_.Close();
     if (worker_.joinable()) worker_.join();
     // The view and its models read the table, which is gone before QWidget deletes its children (and
     // a closing window still asks its header for texts).
@@ -339,6 +341,11 @@ void PlantWindow::StartRun() {
 
 void PlantWindow::EndRun() {
     if (worker_.joinable()) worker_.join();
+    // Closed while the run went on: it goes now that nothing of it is left.
+    if (closing_) {
+        deleteLater();
+        return;
+    }
     for (QPushButton* b : {checkAll_, backUpAll_}) b->setEnabled(true);
     for (QAction* a : runActions_) a->setEnabled(true);
     cancel_->setEnabled(false);
@@ -392,7 +399,7 @@ void PlantWindow::Check(std::vector<size_t> rows, ChecksDone done) {
         calls_.Post([this, problem, done, whole, checks = std::move(checks), time] {
             ShowNote(problem);
             EndRun();
-            if (done && whole) done(checks, time);
+            if (done && whole && !closing_) done(checks, time);
         });
     });
 }
@@ -494,6 +501,15 @@ void PlantWindow::closeEvent(QCloseEvent* event) {
     const QByteArray columns = view_->horizontalHeader()->saveState();
     place_.Columns.assign(columns.constData(), static_cast<size_t>(columns.size()));
     Q_EMIT PlaceChanged(place_);
+    if (Running()) {
+        // The run is stopped and its question, open or still to come, answered No; the window hides
+        // now and goes when the worker has ended (EndRun), since that worker may be waiting for a
+        // question on this thread's stack right now.
+        closing_ = true;
+        cancelSignal_.Raise();
+        setAttribute(Qt::WA_DeleteOnClose, false);
+        for (QMessageBox* box : findChildren<QMessageBox*>()) box->close();  // its Escape: No
+    }
     QWidget::closeEvent(event);
 }
 

@@ -163,6 +163,7 @@ class PlantWindow : public QWidget {
     std::vector<QAction*> runActions_;  // greyed while a run goes on
     QPointer<HelpWindow> help_;
     bool shown_ = false;
+    bool closing_ = false;  // closed while a run went on: it goes when the run has ended
     UiThreadCalls calls_;
     velt::CancelSignal cancelSignal_;
     std::thread worker_;

@@ -144,6 +144,7 @@ void PlantWindow::Restore(const velt::InventoryModule& wanted, const velt::Resto
                 bool yes = false;
                 const std::string question = RestoreQuestionText(plan);
                 calls_.Run([&] {
+                    if (closing_) return;  // the window closed before the question came: No
                     yes = host_->AskBeforeWriting(question, kRestoreCaption, velt::MsgButtons::YesNo,
                                                   velt::MsgIcon::Warning) == velt::MsgAnswer::Yes;
                 });
@@ -155,7 +156,7 @@ void PlantWindow::Restore(const velt::InventoryModule& wanted, const velt::Resto
         calls_.Post([this, text, good, declined = result.State == velt::RestoreState::Declined] {
             ShowNote(text);
             EndRun();
-            if (!declined)
+            if (!declined && !closing_)
                 host_->Ask(text, kRestoreCaption, velt::MsgButtons::Ok,
                            good ? velt::MsgIcon::Information : velt::MsgIcon::Error);
         });

@@ -9,6 +9,7 @@
 
 #include "AppFixture.h"
 #include "CompareWindow.h"
+#include "ModalAnswer.h"
 #include "module/ModuleCommands.h"
 #include "plant/HistoryDialog.h"
 #include "plant/PlantFixture.h"
@@ -290,6 +291,49 @@ TEST_F(PlantWindowThreads, TheHistoryStaysWithItsModuleWhenTheInventoryChanges) 
         << host.asked.back().Text;
     EXPECT_EQ(secondRestore, writes(1));
     EXPECT_EQ(0, writes(0));
+}
+
+// The window closed while a restore waits for its question, on the screen or still to come: the
+// question is answered No, nothing is written, the window goes once its worker has ended, no hang.
+TEST_F(PlantWindowThreads, ClosingDuringARestoresQuestionAnswersNo) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("SAME", *approved);
+    AddModule("CHANGED", *changed);
+    Start();
+    const auto written = [this] {
+        const auto c = Commands(1);
+        return std::find(c.begin(), c.end(), "WriteRioCfg") != c.end();
+    };
+
+    // The question on the screen (the window's own message box) when the window is closed.
+    QPointer<PlantWindow> window = Open();
+    ASSERT_NE(nullptr, window);
+    QString question;
+    ModalAnswer closer([&](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) question = box->text();
+        window->close();
+    });
+    window->RestoreApproved(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 20000));
+    if (!window.isNull()) return;  // TearDown ends it
+    window_ = nullptr;
+    EXPECT_TRUE(question.startsWith(QStringLiteral("Write the approved file to 'CHANGED'")))
+        << FromQt(question);
+    EXPECT_EQ(1, closer.Seen());
+    EXPECT_FALSE(written());
+
+    // Closed before the worker asked: no question at all.
+    window = Open();
+    test::ScriptedHost host;
+    window->SetHost(host);
+    window->RestoreApproved(1);
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, 20000));
+    if (!window.isNull()) return;
+    window_ = nullptr;
+    EXPECT_TRUE(host.asked.empty()) << host.asked[0].Text;
+    EXPECT_FALSE(written());
 }
 
 // Check Selected reads the selected module only; the others keep their rows.
