@@ -392,9 +392,8 @@ void CMainFrame::SetPlantWindows(PlantWindows* plant) {
 
 void CMainFrame::RefreshRecentInventories() {
     if (!plantMenu_) return;
-    std::vector<std::string> paths;
-    if (plant_)
-        for (const velt::InventoryPlace& p : plant_->Places().Entries()) paths.push_back(p.Path);
+    const std::vector<std::string> paths =
+        plant_ ? plant_->Places().RecentPaths() : std::vector<std::string>{};
     FillRecentList(*plantMenu_, recentInventoryActions_, paths, Cmd::PlantRecentFirst,
                    kRecentInventoryPlaceholder, "Open this inventory in the Plant window");
 }

@@ -99,8 +99,9 @@ PlantWindow* PlantWindows::CreateAndOpen() {
 }
 
 PlantWindow* PlantWindows::OpenRecent(size_t index) {
-    if (index >= places_.Entries().size()) return nullptr;
-    return Open(ToQt(places_.Entries()[index].Path));
+    const std::vector<std::string> recent = places_.RecentPaths();
+    if (index >= recent.size()) return nullptr;
+    return Open(ToQt(recent[index]));
 }
 
 PlantWindow* PlantWindows::OpenLast() {

@@ -29,8 +29,21 @@ bool InventoryPlaces::Remember(const InventoryPlace& place) {
     if (!entries_.empty() && entries_.front() == place) return false;
     std::erase_if(entries_, SamePath(place.Path));
     entries_.insert(entries_.begin(), place);
-    if (entries_.size() > kMaxEntries) entries_.resize(kMaxEntries);
+    Prune();
     return true;
+}
+
+std::vector<std::string> InventoryPlaces::RecentPaths() const {
+    std::vector<std::string> paths;
+    for (size_t i = 0; i < entries_.size() && i < kMaxEntries; ++i) paths.push_back(entries_[i].Path);
+    return paths;
+}
+
+void InventoryPlaces::Prune() {
+    std::vector<InventoryPlace> kept;
+    for (size_t i = 0; i < entries_.size() && kept.size() < kMaxKept; ++i)
+        if (i < kMaxEntries || !entries_[i].BackupsDir.empty()) kept.push_back(std::move(entries_[i]));
+    entries_ = std::move(kept);
 }
 
 void InventoryPlaces::Assign(const std::vector<InventoryPlace>& stored) {
@@ -38,12 +51,12 @@ void InventoryPlaces::Assign(const std::vector<InventoryPlace>& stored) {
     for (InventoryPlace place : stored) {
         if (place.Path.empty() || std::any_of(entries_.begin(), entries_.end(), SamePath(place.Path)))
             continue;
-        if (entries_.size() == kMaxEntries) break;
         if (place.StaleDays < 1 || place.StaleDays > kMostStaleDays) place.StaleDays = kDefaultStaleDays;
         place.Width = std::max(place.Width, 0);
         place.Height = std::max(place.Height, 0);
         entries_.push_back(std::move(place));
     }
+    Prune();
 }
 
 std::string BackupsDirOf(const InventoryPlace& place) {

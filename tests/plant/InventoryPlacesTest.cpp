@@ -39,10 +39,32 @@ TEST(InventoryPlaces, EachInventoryKeepsItsOwnSettingsMostRecentFirst) {
     EXPECT_EQ((std::vector<std::string>{"a.csv", "b.csv"}), Paths(places));
     EXPECT_EQ(10, places.Find("a.csv").StaleDays);
 
+    places.Remember(Place("c.csv", 20));
     for (int i = 0; i < 12; ++i) places.Remember(Place("p" + std::to_string(i) + ".csv"));
-    ASSERT_EQ(InventoryPlaces::kMaxEntries, places.Entries().size());
-    EXPECT_EQ("p11.csv", places.Entries().front().Path);
-    EXPECT_EQ(kDefaultStaleDays, places.Find("a.csv").StaleDays) << "fallen off the end, settings gone";
+    ASSERT_EQ(InventoryPlaces::kMaxEntries, places.RecentPaths().size());
+    EXPECT_EQ("p11.csv", places.RecentPaths().front());
+    EXPECT_EQ("p2.csv", places.RecentPaths().back());
+    EXPECT_EQ(kDefaultStaleDays, places.Find("c.csv").StaleDays) << "fallen off the end, settings gone";
+    // a has a backup folder of its own: off the menu's list, it keeps it, and its other settings.
+    EXPECT_EQ(a, places.Find("a.csv"));
+    EXPECT_EQ(InventoryPlaces::kMaxEntries + 1, places.Entries().size());
+    InventoryPlaces stored;
+    stored.Assign(places.Entries());
+    EXPECT_EQ(a, stored.Find("a.csv")) << "kept across a restart";
+    EXPECT_EQ(places.RecentPaths(), stored.RecentPaths());
+    places.Remember(a);
+    EXPECT_EQ("a.csv", places.RecentPaths().front()) << "opened again, it is at the top with its folder";
+
+    // Kept as long as the program keeps inventories with folders of their own: the most recent ones.
+    InventoryPlaces many;
+    for (size_t i = 0; i < InventoryPlaces::kMaxKept + 5; ++i) {
+        InventoryPlace p = Place("f" + std::to_string(i) + ".csv");
+        p.BackupsDir = "/srv/" + std::to_string(i);
+        many.Remember(p);
+    }
+    EXPECT_EQ(InventoryPlaces::kMaxKept, many.Entries().size());
+    EXPECT_EQ("/srv/5", many.Find("f5.csv").BackupsDir);
+    EXPECT_EQ("", many.Find("f4.csv").BackupsDir);
 }
 
 TEST(InventoryPlaces, StoredEntriesAreMendedOrDropped) {
