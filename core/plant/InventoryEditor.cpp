@@ -1,6 +1,8 @@
 #include "plant/InventoryEditor.h"
 
 #include <filesystem>
+#include <stdexcept>
+#include <utility>
 
 #include "files/CsvText.h"
 #include "files/WholeFile.h"
@@ -12,16 +14,26 @@ namespace velt {
 namespace {
 
 // The text's lines, each with its line end.
-std::vector<std::string> LinesOf(const std::string& text) {
+std::vector<std::string> LinesOf(std::string_view text) {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         const size_t end = text.find('\n', start);
-        const size_t next = end == std::string::npos ? text.size() : end + 1;
-        lines.push_back(text.substr(start, next - start));
+        const size_t next = end == std::string_view::npos ? text.size() : end + 1;
+        lines.emplace_back(text.substr(start, next - start));
         start = next;
     }
     return lines;
+}
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Blanks and line breaks around a text the user typed.
+std::string_view Trimmed(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n\v\f";
+    const size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
 InventoryRow RowOf(const CsvRecord& record) {
@@ -31,16 +43,42 @@ InventoryRow RowOf(const CsvRecord& record) {
 
 }  // namespace
 
+const std::string& InventoryRow::Field(size_t column) const {
+    switch (column) {
+        case 0:
+            return Name;
+        case 1:
+            return Address;
+        case 2:
+            return File;
+        case 3:
+            return Tags;
+        default:
+            throw std::out_of_range("inventory column " + std::to_string(column));
+    }
+}
+
+std::string& InventoryRow::Field(size_t column) {
+    return const_cast<std::string&>(std::as_const(*this).Field(column));
+}
+
 ErrorText InventoryEditor::Load(const std::string& path) {
     std::string text;
     if (auto error = ReadWholeFile(path, text)) return "inventory: " + *error;
     Inventory check;
     if (auto error = ParseInventory(text, path, FolderPartOf(path), defaultPort_, check, true)) return error;
 
-    const std::vector<std::string> lines = LinesOf(text);
+    // The parser reads past a byte-order mark; so must the rows here, or a comment line after it would
+    // read as the header and the header as a module.
+    std::string mark;
+    if (text.starts_with(kByteOrderMark)) mark = text.substr(0, kByteOrderMark.size());
+    const std::string_view body = std::string_view(text).substr(mark.size());
+    const std::vector<std::string> lines = LinesOf(body);
     std::vector<Piece> pieces;
     std::vector<size_t> rows;
-    CsvReader reader(text);
+    // A line that is not a row: a comment, a blank line.
+    auto linePiece = [](const std::string& line) { return Piece{line, false, {}, false, {}}; };
+    CsvReader reader(body);
     CsvRecord record;
     ErrorText error;
     size_t next = 0;  // the first line not yet in a piece, from 0
@@ -48,21 +86,23 @@ ErrorText InventoryEditor::Load(const std::string& path) {
     while (reader.Next(record, error)) {
         const auto first = static_cast<size_t>(record.Line - 1);
         const auto last = static_cast<size_t>(record.EndLine - 1);
-        for (; next < first && next < lines.size(); ++next) pieces.push_back({lines[next], false, {}, false});
+        for (; next < first && next < lines.size(); ++next) pieces.push_back(linePiece(lines[next]));
         Piece piece;
         for (; next <= last && next < lines.size(); ++next) piece.Text += lines[next];
         if (!header) {
             piece.IsRow = true;
             piece.Row = RowOf(record);
+            piece.Read = piece.Row;
             rows.push_back(pieces.size());
         }
         header = false;
         pieces.push_back(std::move(piece));
     }
-    for (; next < lines.size(); ++next) pieces.push_back({lines[next], false, {}, false});
+    for (; next < lines.size(); ++next) pieces.push_back(linePiece(lines[next]));
 
     path_ = path;
     loaded_ = std::move(text);
+    byteOrderMark_ = std::move(mark);
     lineEnd_ = !lines.empty() && lines[0].ends_with("\r\n") ? "\r\n" : (lines.empty() ? "\r\n" : "\n");
     pieces_ = std::move(pieces);
     rows_ = std::move(rows);
@@ -73,12 +113,21 @@ void InventoryEditor::Set(size_t i, const InventoryRow& row) {
     Piece& piece = pieces_.at(rows_.at(i));
     if (piece.Row == row) return;
     piece.Row = row;
-    piece.Changed = true;
+    // A row that the file does not hold yet has no text of its own to go back to.
+    piece.Changed = piece.Text.empty() || row != piece.Read;
+}
+
+bool InventoryEditor::SetField(size_t i, size_t column, const std::string& text) {
+    InventoryRow row = Row(i);
+    row.Field(column) = std::string(Trimmed(text));
+    if (row == Row(i)) return false;
+    Set(i, row);
+    return true;
 }
 
 size_t InventoryEditor::Add(const InventoryRow& row) {
     rows_.push_back(pieces_.size());
-    pieces_.push_back({"", true, row, true});
+    pieces_.push_back({"", true, row, true, {}});
     return rows_.size() - 1;
 }
 
@@ -102,10 +151,10 @@ std::string InventoryEditor::PieceText(const Piece& piece) const {
 }
 
 std::string InventoryEditor::Text() const {
-    std::string text;
+    std::string text = byteOrderMark_;
     for (const Piece& piece : pieces_) {
         // A last line without its end gets one before a row added after it.
-        if (!text.empty() && text.back() != '\n') text += lineEnd_;
+        if (text.size() > byteOrderMark_.size() && text.back() != '\n') text += lineEnd_;
         text += PieceText(piece);
     }
     return text;
@@ -152,6 +201,7 @@ ErrorText InventoryEditor::Save() {
     for (Piece& piece : pieces_) {
         piece.Text = PieceText(piece);
         piece.Changed = false;
+        piece.Read = piece.Row;
     }
     return std::nullopt;
 }

@@ -18,6 +18,11 @@ struct InventoryRow {
     std::string File;
     std::string Tags;
 
+    // The fields by column, in the file's order: name, address, file, tags.
+    static constexpr size_t kColumns = 4;
+    [[nodiscard]] const std::string& Field(size_t column) const;
+    [[nodiscard]] std::string& Field(size_t column);
+
     bool operator==(const InventoryRow&) const = default;
 };
 
@@ -35,7 +40,13 @@ class InventoryEditor {
     [[nodiscard]] const std::string& Path() const { return path_; }
     [[nodiscard]] size_t Size() const { return rows_.size(); }
     [[nodiscard]] const InventoryRow& Row(size_t i) const { return pieces_.at(rows_.at(i)).Row; }
+    // A row set back to what the file holds is written as it was again.
     void Set(size_t i, const InventoryRow& row);
+    // The user's text for one cell, blanks and line breaks around it dropped; the row's other cells
+    // keep their text. Whether the row changed.
+    bool SetField(size_t i, size_t column, const std::string& text);
+    // Whether the row is written anew (edited or added) rather than as the file has it.
+    [[nodiscard]] bool RowChanged(size_t i) const { return pieces_.at(rows_.at(i)).Changed; }
     // Adds a row at the end; its index.
     size_t Add(const InventoryRow& row);
     void Remove(size_t i);
@@ -65,13 +76,15 @@ class InventoryEditor {
         bool IsRow = false;
         InventoryRow Row;
         bool Changed = false;
+        InventoryRow Read;  // the row as Text has it
     };
 
     [[nodiscard]] std::string PieceText(const Piece& piece) const;
 
     uint16_t defaultPort_;
     std::string path_;
-    std::string loaded_;  // the file's text when loaded or saved here
+    std::string loaded_;         // the file's text when loaded or saved here
+    std::string byteOrderMark_;  // kept before the first line, outside the lines the CSV reader sees
     std::string lineEnd_ = "\r\n";
     std::vector<Piece> pieces_;
     std::vector<size_t> rows_;  // the pieces that are rows, in order

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "platform/PathNames.h"
+#include "support/InventoryTexts.h"
 #include "support/TempDir.h"
 
 namespace velt {
@@ -104,6 +105,89 @@ TEST(InventoryEditor, TheInventorysRulesWithTheirTextsAndRows) {
         EXPECT_EQ(kInventory, ReadWholeFile(path)) << "a refused save writes nothing";
     }
     EXPECT_FALSE(editor.Check());
+}
+
+// Each text opens with the rows the parser reads, named and addressed as the parser has them, and is
+// written back byte for byte when nothing was edited. One cell edited: its row alone is written anew,
+// the cells the user did not touch with their text as it was, and the row set back to what the file
+// holds is written as it was again.
+TEST(InventoryEditor, TextsOpenAsTheParserReadsThemAndOnlyEditedRowsAreWrittenAnew) {
+    for (const test::InventoryText& c : test::InventoryTexts()) {
+        SCOPED_TRACE(c.Label);
+        test::TempDir dir;
+        const std::string path = dir.File("plant.csv");
+        Write(path, c.Text);
+        InventoryEditor editor;
+        ASSERT_FALSE(editor.Load(path));
+
+        Inventory parsed;
+        ASSERT_FALSE(ParseInventory(c.Text, "plant.csv", "", kDefaultModulePort, parsed));
+        ASSERT_EQ(c.Names.size(), editor.Size());
+        ASSERT_EQ(parsed.Modules.size(), editor.Size());
+        for (size_t i = 0; i < editor.Size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(c.Names[i], editor.Row(i).Name);
+            EXPECT_EQ(parsed.Modules[i].Name, editor.Row(i).Name);
+            EXPECT_EQ(parsed.Modules[i].AddressText(), editor.Row(i).Address);
+            EXPECT_EQ(parsed.Modules[i].File, editor.Row(i).File);
+            EXPECT_FALSE(editor.RowChanged(i));
+        }
+        EXPECT_EQ(c.Text, editor.Text());
+        EXPECT_FALSE(editor.Modified());
+        EXPECT_FALSE(editor.Check());
+        ASSERT_FALSE(editor.Save());
+        EXPECT_EQ(c.Text, ReadWholeFile(path));
+
+        const InventoryRow before = editor.Row(c.EditRow);
+        EXPECT_TRUE(editor.SetField(c.EditRow, c.EditColumn, c.EditTyped));
+        EXPECT_FALSE(editor.SetField(c.EditRow, c.EditColumn, c.EditTyped)) << "typed again: no change";
+        for (size_t i = 0; i < editor.Size(); ++i) EXPECT_EQ(i == c.EditRow, editor.RowChanged(i)) << i;
+        EXPECT_EQ(c.Edited, editor.Text());
+        EXPECT_TRUE(editor.Modified());
+        EXPECT_FALSE(editor.Check());
+
+        editor.Set(c.EditRow, before);
+        EXPECT_FALSE(editor.RowChanged(c.EditRow));
+        EXPECT_EQ(c.Text, editor.Text());
+        EXPECT_FALSE(editor.Modified());
+
+        EXPECT_TRUE(editor.SetField(c.EditRow, c.EditColumn, c.EditTyped));
+        ASSERT_FALSE(editor.Save());
+        EXPECT_EQ(c.Edited, ReadWholeFile(path));
+        EXPECT_FALSE(editor.RowChanged(c.EditRow));
+        EXPECT_FALSE(editor.Modified());
+    }
+}
+
+// After a byte-order mark and a comment line the header is the header: the rows are the modules, and
+// an error is found on the row the user edited.
+TEST(InventoryEditor, AByteOrderMarkAndACommentLineBeforeTheHeader) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    const std::string text =
+        "\xEF\xBB\xBF# plant of hall 2\r\n"
+        "name,address,file,tags\r\n"
+        "PRESS-1,10.0.0.1,press1.VeltAbRioAdpt,north\r\n"
+        "PRESS-2,10.0.0.2,,\r\n";
+    Write(path, text);
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path));
+    ASSERT_EQ(2u, editor.Size());
+    EXPECT_EQ((InventoryRow{"PRESS-1", "10.0.0.1", "press1.VeltAbRioAdpt", "north"}), editor.Row(0));
+
+    editor.SetField(1, 1, "10.0.0.1");
+    std::optional<size_t> row;
+    const ErrorText error = editor.Check(&row);
+    ASSERT_TRUE(error);
+    EXPECT_EQ("plant.csv line 4: address \"10.0.0.1\" is already on line 3", *error);
+    EXPECT_EQ(1u, row);
+
+    // A row added to an inventory of a header alone goes on a line of its own, after the mark.
+    Write(path, "\xEF\xBB\xBFname,address,file,tags");
+    ASSERT_FALSE(editor.Load(path));
+    EXPECT_EQ(0u, editor.Size());
+    editor.Add({"PRESS-1", "10.0.0.1", "", ""});
+    EXPECT_EQ("\xEF\xBB\xBFname,address,file,tags\nPRESS-1,10.0.0.1,,\n", editor.Text());
 }
 
 TEST(InventoryEditor, TheApprovedFileIsKeptRelativeToTheInventory) {
