@@ -18,8 +18,10 @@ namespace {
 QByteArray GeneratedInventory(int count) {
     QByteArray text = "name,address,file,tags\r\n# generated plant\r\n";
     for (int i = 0; i < count; ++i) {
-        const QString name = i % 3 == 0 ? QStringLiteral("\"Press %1, north\"").arg(i) : QStringLiteral("M%1").arg(i);
-        const QString tags = i % 2 == 0 ? QString() : QStringLiteral("\"hall%1 line%2\"").arg(i % 7).arg(i % 11);
+        const QString name =
+            i % 3 == 0 ? QStringLiteral("\"Press %1, north\"").arg(i) : QStringLiteral("M%1").arg(i);
+        const QString tags =
+            i % 2 == 0 ? QString() : QStringLiteral("\"hall%1 line%2\"").arg(i % 7).arg(i % 11);
         text += QStringLiteral("%1,10.%2.%3.%4,m%5.VeltAbRioAdpt,%6\r\n")
                     .arg(name)
                     .arg(i / 62500)

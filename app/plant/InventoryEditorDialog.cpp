@@ -17,6 +17,19 @@ namespace {
 
 constexpr const char* kCaption = "Edit Inventory";
 
+// Marks what the dialog does to its own cells, so that itemChanged is not taken for the user's edit.
+class SettingCells {
+  public:
+    explicit SettingCells(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~SettingCells() { flag_ = was_; }
+    SettingCells(const SettingCells&) = delete;
+    SettingCells& operator=(const SettingCells&) = delete;
+
+  private:
+    bool& flag_;
+    bool was_;
+};
+
 }  // namespace
 
 InventoryEditorDialog::InventoryEditorDialog(velt::InventoryEditor editor, velt::Host& host, QWidget* parent)
@@ -74,32 +87,47 @@ InventoryEditorDialog::InventoryEditorDialog(velt::InventoryEditor editor, velt:
     connect(save_, &QPushButton::clicked, this, &InventoryEditorDialog::SaveInventory);
     connect(buttons, &QDialogButtonBox::rejected, this, &InventoryEditorDialog::reject);
     connect(table_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_) TakeRow(item->row());
+        if (!settingCells_) TakeCell(item);
     });
     Fill();
 }
 
 void InventoryEditorDialog::Fill() {
-    filling_ = true;
-    table_->setRowCount(static_cast<int>(editor_.Size()));
-    for (size_t i = 0; i < editor_.Size(); ++i) {
-        const velt::InventoryRow& r = editor_.Row(i);
-        const std::string cells[] = {r.Name, r.Address, r.File, r.Tags};
-        for (int c = 0; c < 4; ++c)
-            table_->setItem(static_cast<int>(i), c, new QTableWidgetItem(ToQt(cells[c])));
+    {
+        const SettingCells setting(settingCells_);
+        table_->setRowCount(static_cast<int>(editor_.Size()));
+        for (int r = 0; r < table_->rowCount(); ++r) SetRowCells(r);
+        markedRow_ = -1;
+        table_->resizeColumnsToContents();
     }
-    table_->resizeColumnsToContents();
-    filling_ = false;
     Validate();
 }
 
-void InventoryEditorDialog::TakeRow(int row) {
-    auto cell = [this, row](int c) {
-        const QTableWidgetItem* item = table_->item(row, c);
-        return item ? FromQt(item->text().trimmed()) : std::string();
-    };
-    editor_.Set(static_cast<size_t>(row), {cell(0), cell(1), cell(2), cell(3)});
+void InventoryEditorDialog::SetRowCells(int row) {
+    const SettingCells setting(settingCells_);
+    const velt::InventoryRow& r = editor_.Row(static_cast<size_t>(row));
+    for (size_t c = 0; c < velt::InventoryRow::kColumns; ++c)
+        table_->setItem(row, static_cast<int>(c), new QTableWidgetItem(ToQt(r.Field(c))));
+}
+
+void InventoryEditorDialog::TakeCell(QTableWidgetItem* item) {
+    const auto row = static_cast<size_t>(item->row());
+    const auto column = static_cast<size_t>(item->column());
+    editor_.SetField(row, column, FromQt(item->text()));
+    // The cell shows what will be written: the blanks typed around the text are gone.
+    const QString taken = ToQt(editor_.Row(row).Field(column));
+    if (item->text() != taken) {
+        const SettingCells setting(settingCells_);
+        item->setText(taken);
+    }
     Validate();
+}
+
+void InventoryEditorDialog::MarkRow(int row, bool marked) {
+    const SettingCells setting(settingCells_);
+    for (int c = 0; c < table_->columnCount(); ++c)
+        if (QTableWidgetItem* item = table_->item(row, c))
+            item->setBackground(marked ? QBrush(QColor(0xff, 0xe0, 0xe0)) : QBrush());
 }
 
 void InventoryEditorDialog::Validate() {
@@ -107,10 +135,12 @@ void InventoryEditorDialog::Validate() {
     const velt::ErrorText error = editor_.Check(&row);
     error_->setText(error ? ShownText(*error) : QString());
     error_->setVisible(error.has_value());
-    for (int r = 0; r < table_->rowCount(); ++r)
-        for (int c = 0; c < table_->columnCount(); ++c)
-            if (QTableWidgetItem* item = table_->item(r, c))
-                item->setBackground(row && static_cast<int>(*row) == r ? QColor(0xff, 0xe0, 0xe0) : QBrush());
+    const int marked = row ? static_cast<int>(*row) : -1;
+    if (marked != markedRow_) {
+        if (markedRow_ >= 0 && markedRow_ < table_->rowCount()) MarkRow(markedRow_, false);
+        if (marked >= 0) MarkRow(marked, true);
+        markedRow_ = marked;
+    }
     save_->setEnabled(!error && editor_.Modified());
 }
 
@@ -119,17 +149,31 @@ QString InventoryEditorDialog::ErrorText() const {
 }
 
 void InventoryEditorDialog::AddRow(const velt::InventoryRow& row) {
-    const size_t index = editor_.Add(row);
-    Fill();
-    table_->selectRow(static_cast<int>(index));
-    table_->setCurrentCell(static_cast<int>(index), 0);
+    const int index = static_cast<int>(editor_.Add(row));
+    {
+        const SettingCells setting(settingCells_);
+        table_->insertRow(index);
+        SetRowCells(index);
+    }
+    Validate();
+    table_->selectRow(index);
+    table_->setCurrentCell(index, 0);
 }
 
 void InventoryEditorDialog::RemoveSelectedRow() {
     const int row = table_->currentRow();
     if (row < 0) return;
     editor_.Remove(static_cast<size_t>(row));
-    Fill();
+    {
+        const SettingCells setting(settingCells_);
+        table_->removeRow(row);
+    }
+    // The mark moves with the rows below the removed one.
+    if (markedRow_ == row)
+        markedRow_ = -1;
+    else if (markedRow_ > row)
+        --markedRow_;
+    Validate();
 }
 
 void InventoryEditorDialog::ChooseApprovedFile() {

@@ -7,6 +7,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QTableWidgetItem;
 namespace velt {
 class Host;
 }
@@ -39,7 +40,9 @@ class InventoryEditorDialog : public QDialog {
 
   private:
     void Fill();
-    void TakeRow(int row);
+    void SetRowCells(int row);
+    void TakeCell(QTableWidgetItem* item);
+    void MarkRow(int row, bool marked);
     void Validate();
 
     velt::InventoryEditor editor_;
@@ -47,5 +50,7 @@ class InventoryEditorDialog : public QDialog {
     QTableWidget* table_ = nullptr;
     QLabel* error_ = nullptr;
     QPushButton* save_ = nullptr;
-    bool filling_ = false;
+    // While the dialog itself sets cells (their text, the error mark): what it sets is no user's edit.
+    bool settingCells_ = false;
+    int markedRow_ = -1;  // the row the error mark is on
 };

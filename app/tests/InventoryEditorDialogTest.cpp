@@ -1,3 +1,4 @@
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -6,11 +7,24 @@
 #include "AppFixture.h"
 #include "plant/InventoryEditorDialog.h"
 #include "platform/PathNames.h"
+#include "support/InventoryTexts.h"
 #include "support/ScriptedHost.h"
 #include "support/TempDir.h"
 
 namespace velt::apptest {
 namespace {
+
+// Whether the row's cells carry the error mark.
+bool Marked(QTableWidget& table, int row) {
+    for (int c = 0; c < table.columnCount(); ++c)
+        if (table.item(row, c)->background() != QBrush()) return true;
+    return false;
+}
+
+// Closes the dialog as its Close button does.
+void ClickClose(InventoryEditorDialog& dialog) {
+    dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Close)->click();
+}
 
 constexpr const char* kInventory =
     "name,address,file,tags\r\n"
@@ -38,8 +52,12 @@ TEST(InventoryEditorDialogTest, EditsAreCheckedAndTheFileKeepsWhatWasNotChanged)
     EXPECT_EQ(QStringLiteral("plant.csv line 4: address \"10.0.0.3\" is already on line 3"),
               dialog.ErrorText());
     EXPECT_FALSE(save->isEnabled());
-    table.item(1, 1)->setText(QStringLiteral("10.0.0.6"));
+    EXPECT_FALSE(Marked(table, 0));
+    EXPECT_TRUE(Marked(table, 1));
+    table.item(1, 1)->setText(QStringLiteral(" 10.0.0.6 "));
     EXPECT_EQ(QString(), dialog.ErrorText());
+    EXPECT_FALSE(Marked(table, 1));
+    EXPECT_EQ("10.0.0.6", FromQt(table.item(1, 1)->text())) << "shown as it is written";
     EXPECT_TRUE(save->isEnabled());
 
     dialog.AddRow({"OVEN-7", "10.0.0.7", "", "south"});
@@ -64,6 +82,88 @@ TEST(InventoryEditorDialogTest, EditsAreCheckedAndTheFileKeepsWhatWasNotChanged)
     EXPECT_TRUE(host.Done());
     ASSERT_FALSE(host.asked.empty());
     EXPECT_TRUE(host.asked.back().BeforeWriting) << "Enter must not overwrite another program's change";
+}
+
+// A plant of 3,000 modules (quoted names with blanks, names that start with '#', tags with blanks,
+// comments) opens with every row as the file has it and none changed; Close asks nothing.
+TEST(InventoryEditorDialogTest, ALargePlantOpensUnchangedAndClosesUnasked) {
+    constexpr int kRows = 3000;
+    std::string text = "name,address,file,tags\r\n";
+    for (int i = 0; i < kRows; ++i) {
+        if (i % 100 == 0) text += "# hall " + std::to_string(i / 100) + "\r\n";
+        const std::string n = std::to_string(i);
+        const std::string name = i % 3 == 0   ? "\" Press " + n + "\""
+                                 : i % 3 == 1 ? "\"#" + n + " Oven\""
+                                              : "M" + n;
+        text += name + ",10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ",m" + n +
+                ".VeltAbRioAdpt," + (i % 2 == 0 ? std::string() : "\"  north line" + n + " \"") + "\r\n";
+    }
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    std::ofstream(FsPath(path), std::ios::binary) << text;
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path));
+    test::ScriptedHost host;
+    InventoryEditorDialog dialog(std::move(editor), host, nullptr);
+    dialog.show();
+    QTableWidget& table = dialog.Table();
+    ASSERT_EQ(kRows, table.rowCount());
+    EXPECT_EQ(" Press 2997", FromQt(table.item(2997, 0)->text()));
+    EXPECT_EQ("  north line2999 ", FromQt(table.item(2999, 3)->text()));
+    int changed = 0;
+    for (size_t i = 0; i < dialog.Editor().Size(); ++i) changed += dialog.Editor().RowChanged(i) ? 1 : 0;
+    EXPECT_EQ(0, changed);
+    EXPECT_FALSE(dialog.Editor().Modified());
+    EXPECT_EQ(QString(), dialog.ErrorText());
+    EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("save"))->isEnabled());
+
+    ClickClose(dialog);
+    EXPECT_TRUE(host.asked.empty());
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(text, test::ReadWholeFile(path));
+}
+
+// Each text shows the rows the parser reads with their names, addresses and files; closed unedited it
+// asks nothing, saved unedited it is the same bytes, and a cell edited writes its row alone anew.
+TEST(InventoryEditorDialogTest, TextsShowAsTheParserReadsThemAndSaveAsTheyWere) {
+    for (const test::InventoryText& c : test::InventoryTexts()) {
+        SCOPED_TRACE(c.Label);
+        test::TempDir dir;
+        const std::string path = dir.File("plant.csv");
+        std::ofstream(FsPath(path), std::ios::binary) << c.Text;
+        Inventory parsed;
+        ASSERT_FALSE(ParseInventory(c.Text, "plant.csv", "", kDefaultModulePort, parsed));
+        InventoryEditor editor;
+        ASSERT_FALSE(editor.Load(path));
+        test::ScriptedHost host;
+        {
+            InventoryEditorDialog dialog(editor, host, nullptr);
+            dialog.show();
+            QTableWidget& table = dialog.Table();
+            ASSERT_EQ(static_cast<int>(parsed.Modules.size()), table.rowCount());
+            for (int r = 0; r < table.rowCount(); ++r) {
+                const InventoryModule& m = parsed.Modules[static_cast<size_t>(r)];
+                EXPECT_EQ(m.Name, FromQt(table.item(r, 0)->text()));
+                EXPECT_EQ(m.AddressText(), FromQt(table.item(r, 1)->text()));
+                EXPECT_EQ(m.File, FromQt(table.item(r, 2)->text()));
+                EXPECT_FALSE(dialog.Editor().RowChanged(static_cast<size_t>(r))) << r;
+            }
+            EXPECT_FALSE(dialog.Editor().Modified());
+            ClickClose(dialog);
+            EXPECT_TRUE(host.asked.empty());
+            EXPECT_FALSE(dialog.isVisible());
+        }
+        InventoryEditorDialog dialog(editor, host, nullptr);
+        ASSERT_TRUE(dialog.SaveInventory());
+        EXPECT_EQ(c.Text, test::ReadWholeFile(path));
+        dialog.Table()
+            .item(static_cast<int>(c.EditRow), static_cast<int>(c.EditColumn))
+            ->setText(ToQt(c.EditTyped));
+        EXPECT_EQ(QString(), dialog.ErrorText());
+        ASSERT_TRUE(dialog.SaveInventory());
+        EXPECT_EQ(c.Edited, test::ReadWholeFile(path));
+        EXPECT_TRUE(host.asked.empty());
+    }
 }
 
 }  // namespace
