@@ -84,6 +84,44 @@ TEST(InventoryEditorDialogTest, EditsAreCheckedAndTheFileKeepsWhatWasNotChanged)
     EXPECT_TRUE(host.asked.back().BeforeWriting) << "Enter must not overwrite another program's change";
 }
 
+// The error mark is on the row of the inventory's first error while rows come and go above it.
+TEST(InventoryEditorDialogTest, TheErrorMarkIsOnTheErrorsRow) {
+    test::TempDir dir;
+    const std::string path = dir.File("plant.csv");
+    std::ofstream(FsPath(path), std::ios::binary) << "name,address,file,tags\r\n"
+                                                     "A,10.0.0.1,,\r\n"
+                                                     "B,10.0.0.2,,\r\n"
+                                                     "C,10.0.0.3,,\r\n"
+                                                     "D,10.0.0.4,,\r\n";
+    InventoryEditor editor;
+    ASSERT_FALSE(editor.Load(path));
+    test::ScriptedHost host;
+    InventoryEditorDialog dialog(std::move(editor), host, nullptr);
+    QTableWidget& table = dialog.Table();
+    auto marks = [&table] {
+        std::string marked;
+        for (int r = 0; r < table.rowCount(); ++r) marked += Marked(table, r) ? 'x' : '-';
+        return marked;
+    };
+    table.item(3, 1)->setText(QStringLiteral("10.0.0.2"));  // D as B
+    EXPECT_EQ("---x", marks());
+    table.item(2, 1)->setText(QStringLiteral("10.0.0.1"));  // C as A: the first error now
+    EXPECT_EQ("--x-", marks());
+
+    // Without A, C is fine and D's error is on the row C's was on before.
+    table.setCurrentCell(0, 0);
+    dialog.RemoveSelectedRow();
+    EXPECT_EQ("plant.csv line 4: address \"10.0.0.2\" is already on line 2", FromQt(dialog.ErrorText()));
+    EXPECT_EQ("--x", marks());
+
+    dialog.AddRow({"E", "10.0.0.5", "", ""});
+    EXPECT_EQ("--x-", marks());
+    table.setCurrentCell(2, 0);
+    dialog.RemoveSelectedRow();
+    EXPECT_EQ(QString(), dialog.ErrorText());
+    EXPECT_EQ("---", marks());
+}
+
 // A plant of 3,000 modules (quoted names with blanks, names that start with '#', tags with blanks,
 // comments) opens with every row as the file has it and none changed; Close asks nothing.
 TEST(InventoryEditorDialogTest, ALargePlantOpensUnchangedAndClosesUnasked) {
