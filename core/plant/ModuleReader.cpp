@@ -111,13 +111,21 @@ ModuleReader& ModuleReaders::Add() {
 }
 
 ModuleRead ModuleReader::Read(const InventoryModule& module) {
+    return ReadModule(module, true);
+}
+
+ModuleRead ModuleReader::ReadBack(const InventoryModule& module) {
+    return ReadModule(module, false);
+}
+
+ModuleRead ModuleReader::ReadModule(const InventoryModule& module, bool hearCancel) {
     ModuleExchange x(options_, module);
-    x.Link.SetCancel(options_.Cancel);
+    if (hearCancel) x.Link.SetCancel(options_.Cancel);
     OnlineContext c{x.Host, *module_, x.Settings, x.Link, *curTpl_, x.Doc};
     // The upload's read step, into the module's own model: identification, ReadRioCfg, the image and
     // template checks. It sends nothing that changes the module.
     if (ReadModuleConfig(c, *module_)) return {};
-    return Failure(x.Host, options_.Cancelled());
+    return Failure(x.Host, hearCancel && options_.Cancelled());
 }
 
 ModuleRead ModuleReader::WriteFile(const InventoryModule& module) {

@@ -40,6 +40,9 @@ class ModuleReader {
     // Identifies the module and reads its configuration into Module(), checked as an upload checks it
     // (image, templates). Only read commands reach the module; the connection is closed afterwards.
     ModuleRead Read(const InventoryModule& module);
+    // The same without hearing the cancel signal: the read-back after a write, which must tell what the
+    // module holds then, whenever the stop was asked for.
+    ModuleRead ReadBack(const InventoryModule& module);
     // Writes File() to the module with the download's workflow: identification (another device is
     // refused), then StartEdits, ClearRioConfig, WriteRioCfg and EndRioEdits. The cancel signal is not
     // heard here: once begun, a write runs to its end, so the module is never left half written.
@@ -55,6 +58,7 @@ class ModuleReader {
 
   private:
     ErrorText ReadStream(std::istream& in);
+    ModuleRead ReadModule(const InventoryModule& module, bool hearCancel);
 
     const PlantOptions& options_;
     BtModTplPtr curTpl_;

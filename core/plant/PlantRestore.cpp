@@ -138,7 +138,8 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
     // lock waits for it.
     FileLock lock;
     bool busy = false;
-    if (auto error = LockBackupFolder(dir, options, lock, busy)) return Refused(*error);
+    if (auto error = LockBackupFolder(dir, options, lock, busy))
+        return Refused(options.Cancelled() ? std::string("stopped") : *error);
     // What the question showed is what is replaced: the module is read again, and anything else it holds
     // now (another program wrote it meanwhile) stops the restore.
     const auto shown = std::make_unique<RioModel>(reader.Module());
@@ -147,6 +148,8 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
     if (const auto changed = DiffConfigs(*shown, reader.Module()); !changed.empty())
         return Refused("the module changed after the question was asked (" + DifferenceCount(changed.size()) +
                        ")");
+    // The last moment a stop leaves the module and the folder as they were.
+    if (options.Cancelled()) return Refused("stopped");
 
     // What the module holds is kept before anything is written: the way back.
     const std::string stamp = UtcStamp(options.Clock());
@@ -160,7 +163,7 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
     if (const ModuleRead written = reader.WriteFile(module); written.Failure != ReadFailure::None) {
         result.State = RestoreState::Failed;
         result.Message = "not written: " + OneLine(written.Message);
-    } else if (const ModuleRead back = reader.Read(module); back.Failure != ReadFailure::None) {
+    } else if (const ModuleRead back = reader.ReadBack(module); back.Failure != ReadFailure::None) {
         result.State = RestoreState::Failed;
         result.Message = "written, but not read back: " + back.Message;
     } else if (const auto left = DiffConfigs(reader.Module(), reader.File()); !left.empty()) {

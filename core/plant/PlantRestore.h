@@ -68,8 +68,9 @@ std::string RestoreResultText(const RestoreResult& result, const RestoreVersion&
 // write is the download's; the module is read back and the restore succeeds only when it holds the
 // version. Every write that was begun leaves a line in the folder's backup log. After the answer the
 // folder is locked against backups (waiting for one that holds it), and the module is read again: when
-// it holds anything else than the question showed, nothing is written. One module; confirm runs on the
-// calling thread.
+// it holds anything else than the question showed, nothing is written. The cancel signal stops the
+// restore only before the write: once begun, the write and its read-back run to their end, so that the
+// result and the log tell what the module holds. One module; confirm runs on the calling thread.
 RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion& version,
                             const std::string& dir, const PlantOptions& options,
                             const std::function<bool(const RestorePlan&)>& confirm);

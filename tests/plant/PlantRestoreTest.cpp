@@ -4,7 +4,10 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "files/ConfigWriter.h"
@@ -13,6 +16,7 @@
 #include "plant/PlantBackup.h"
 #include "plant/PlantFixture.h"
 #include "plant/PlantRestore.h"
+#include "platform/CancelSignal.h"
 #include "platform/FileLock.h"
 #include "platform/RunProgram.h"
 
@@ -34,7 +38,8 @@ class PlantRestoreThreads : public test::PlantFixture {
                           const std::function<void()>& whileAsked = {}) {
         PlantOptions options = Options(1);
         options.Clock = [] { return sys_days{year{2024} / March / 1} + hours{2}; };
-        options.LockWaitMs = 200;
+        options.LockWaitMs = lockWaitMs;
+        options.Cancel = &cancel;
         const InventoryModule module = Load().Modules.at(0);
         return RestoreModule(module, version, backups, options, [&](const RestorePlan& plan) {
             ++asked;
@@ -76,6 +81,8 @@ class PlantRestoreThreads : public test::PlantFixture {
     std::unique_ptr<RioModel> approved = test::ExamplePlant();
     std::unique_ptr<RioModel> changed = std::make_unique<RioModel>(*approved);
     std::string backups = dir.File("backups");
+    CancelSignal cancel;
+    int lockWaitMs = 200;
     int asked = 0;
     size_t askedDifferences = 0;
 };
@@ -275,6 +282,89 @@ TEST_F(PlantRestoreThreads, VersionsOfTheReleaseBeforeAreRestoredByTheirStamp) {
     EXPECT_EQ("version 20240201T020000Z-2", version.Label);
     EXPECT_EQ(RestoreState::Restored, Restore(version).State);
     EXPECT_TRUE(Holds(*approved));
+}
+
+// A stop before the write, while the question waits or while the restore waits for a backup that holds
+// the folder: nothing is written, nothing kept, nothing logged, and the result says it was stopped.
+TEST_F(PlantRestoreThreads, AStopBeforeTheWriteWritesNothing) {
+    AddModule("M", *changed);
+    Start();
+    const RestoreVersion version = Approved();
+    for (const bool lockedByBackup : {false, true}) {
+        cancel.Reset();
+        FileLock backupRunning;
+        std::thread stopper;
+        if (lockedByBackup) {
+            std::filesystem::create_directories(backups);
+            bool busy = false;
+            ASSERT_FALSE(backupRunning.TryLock(backups + "/backup.lock", busy));
+            // Far longer than the stop takes to come: only the stop ends the wait.
+            lockWaitMs = 600000;
+        }
+        const RestoreResult result = Restore(version, true, [&] {
+            if (!lockedByBackup) {
+                cancel.Raise();
+                return;
+            }
+            // After the answer, once the restore waits for the folder.
+            stopper = std::thread([&] {
+                std::this_thread::sleep_for(milliseconds(300));
+                cancel.Raise();
+            });
+        });
+        if (stopper.joinable()) stopper.join();
+        EXPECT_EQ("not restored: stopped; nothing written", RestoreResultText(result, version))
+            << lockedByBackup;
+        EXPECT_FALSE(Written()) << lockedByBackup;
+        EXPECT_FALSE(HasHistory()) << lockedByBackup;
+        EXPECT_EQ("", Log()) << lockedByBackup;
+        EXPECT_TRUE(Holds(*changed)) << lockedByBackup;
+    }
+}
+
+// The simulator's request log, raising the cancel signal when a request of the write reaches the module.
+class CancelOnRequest : public std::streambuf {
+  public:
+    CancelOnRequest(sim::SimServer& server, CancelSignal& cancel, std::string request)
+        : server_(server), cancel_(cancel), request_(std::move(request)) {
+        server_.SetLog(&log_);
+    }
+    ~CancelOnRequest() override { server_.SetLog(nullptr); }
+    CancelOnRequest(const CancelOnRequest&) = delete;
+    CancelOnRequest& operator=(const CancelOnRequest&) = delete;
+
+  protected:
+    int_type overflow(int_type c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        line_ += traits_type::to_char_type(c);
+        if (line_.find(request_) != std::string::npos) cancel_.Raise();
+        if (c == '\n') line_.clear();
+        return c;
+    }
+
+  private:
+    sim::SimServer& server_;
+    CancelSignal& cancel_;
+    std::string request_;
+    std::string line_;
+    std::ostream log_{this};
+};
+
+// A stop once the write has begun: the write and its read-back run to their end, and the result and the
+// log tell what the module holds then.
+TEST_F(PlantRestoreThreads, AStopDuringTheWriteLetsItAndItsReadBackEnd) {
+    AddModule("M", *changed);
+    Start();
+    const RestoreVersion version = Approved();
+    const CancelOnRequest stop(threads[0]->Server(), cancel, "StartEdits");
+    const RestoreResult result = Restore(version);
+    EXPECT_TRUE(cancel.IsRaised());
+    EXPECT_EQ(
+        "restored the approved file: 1 difference written, read back the same (previous in "
+        "history/M/20240301T020000Z.VeltAbRioAdpt)",
+        RestoreResultText(result, version));
+    EXPECT_TRUE(Holds(*approved));
+    EXPECT_NE(std::string::npos, Log().find(",M," + Address() + ",restored,yes,1,")) << Log();
 }
 
 }  // namespace
