@@ -10,17 +10,47 @@
 #include "platform/AppendFile.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "platform/RegularFile.h"
 #include "platform/VisibleText.h"
 
 namespace velt {
 namespace {
 
-constexpr size_t kLogFields = 7;
+// The fields of a line with the reported name, and of one without it.
+constexpr size_t kLogFields = 8;
+constexpr size_t kLogFieldsBefore = 7;
+// A header is far shorter; a first line longer than this is none of ours.
+constexpr size_t kHeaderReadLimit = 1024;
+
+// The shape of the log at path, by its first line. A log that is not there yet or is empty is begun
+// with the new header; anything else that is not the new header (an older header, no header, a file
+// that does not read) gets lines of the older shape, which every release reads.
+LogShape ShapeOfLog(const std::string& path) {
+    RegularFileReader file;
+    if (!file.Open(path)) return file.NameWasFree() ? LogShape::WithReportedName : LogShape::Before;
+    std::string first;
+    bool empty = true;
+    for (auto c = file.sbumpc();
+         c != RegularFileReader::traits_type::eof() && first.size() < kHeaderReadLimit; c = file.sbumpc()) {
+        empty = false;
+        if (c == '\n') break;
+        first += RegularFileReader::traits_type::to_char_type(c);
+    }
+    if (file.Failed()) return LogShape::Before;
+    if (empty) return LogShape::WithReportedName;
+    CsvReader reader(first);
+    CsvRecord header;
+    ErrorText error;
+    const bool read = reader.Next(header, error) && !error;
+    return read && header.Fields.size() == kLogFields && header.Fields[0] == "time"
+               ? LogShape::WithReportedName
+               : LogShape::Before;
+}
 
 }  // namespace
 
-std::string BackupLogText(const BackupLogLine& line) {
-    const std::vector<std::string> fields = {
+std::string BackupLogText(const BackupLogLine& line, LogShape shape) {
+    std::vector<std::string> fields = {
         line.Time,
         VisibleText(line.Name),
         line.Address,
@@ -28,6 +58,7 @@ std::string BackupLogText(const BackupLogLine& line) {
         line.Changed ? "yes" : "no",
         line.Differences >= 0 ? std::to_string(line.Differences) : std::string(),
         VisibleText(line.Message)};
+    if (shape == LogShape::WithReportedName) fields.push_back(VisibleText(line.ReportedName));
     std::vector<std::string> cells;
     cells.reserve(fields.size());
     for (const auto& f : fields) cells.push_back(SpreadsheetTextCell(f));
@@ -35,17 +66,24 @@ std::string BackupLogText(const BackupLogLine& line) {
 }
 
 ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line, const char* logName) {
+    const std::string path = PathInFolder(dir, logName);
     const std::string header = std::string(kBackupLogHeader) + "\r\n";
-    return AppendToFile(PathInFolder(dir, logName), BackupLogText(line), {header, "\r\n"});
+    return AppendToFile(path, BackupLogText(line, ShapeOfLog(path)), {header, "\r\n"});
 }
 
 namespace {
 
 // A line of the log as written, or nothing when it is not one (half a line that a full disk cut short,
-// with the next run's line after it). fewest: the fields a line of this log has at the least, all of
-// them unless the log was begun before the message column.
+// with the next run's line after it). fewest: the fields a line of this log has at the least: those
+// without the reported name, or fewer in a log begun before the message column.
+//
+// Lines with and without the reported name are whole in any log, whatever its header: a log begun
+// before the name gets lines without it, and a release before it appends such lines to a new log too;
+// taking only the header's shape would pass those over. The price is that a new line cut short inside
+// its message, and closed by the next run's line end, reads as a whole line without a name, as such a
+// cut read before the name was kept.
 std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f, size_t fewest) {
-    if (f.size() != kLogFields && f.size() != fewest) return std::nullopt;
+    if (f.size() < fewest || f.size() > kLogFields) return std::nullopt;
     if (!IsUtcStamp(f[0]) || f[1].empty() || f[3].empty() || (f[4] != "yes" && f[4] != "no"))
         return std::nullopt;
     BackupLogLine line{f[0],
@@ -54,7 +92,8 @@ std::optional<BackupLogLine> LogLineOf(const std::vector<std::string>& f, size_t
                        TextOfSpreadsheetCell(f[3]),
                        f[4] == "yes",
                        -1,
-                       f.size() == kLogFields ? TextOfSpreadsheetCell(f[6]) : ""};
+                       f.size() >= kLogFieldsBefore ? TextOfSpreadsheetCell(f[kLogFieldsBefore - 1]) : "",
+                       f.size() == kLogFields ? TextOfSpreadsheetCell(f[kLogFields - 1]) : ""};
     if (f[5].empty()) return line;
     int differences = 0;
     const auto [last, ec] = std::from_chars(f[5].data(), f[5].data() + f[5].size(), differences);
@@ -77,7 +116,7 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
     int number = 0;
     // A line cut short after a count would read as one without the message: only a log whose header
     // has no message column yet holds such lines.
-    size_t fewest = kLogFields;
+    size_t fewest = kLogFieldsBefore;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
         // The last line of a write cut short has no line end.
@@ -91,7 +130,7 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
         ErrorText error;
         if (!reader.Next(record, error) && !error) continue;  // blank
         if (!error && number == 1 && !record.Fields.empty() && record.Fields[0] == "time") {
-            if (record.Fields.size() == kLogFields - 1) fewest = kLogFields - 1;
+            if (record.Fields.size() == kLogFieldsBefore - 1) fewest = kLogFieldsBefore - 1;
             continue;
         }
         std::optional<BackupLogLine> line;
@@ -110,6 +149,10 @@ std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text
         }
         if (line->Changed) m.LastChange = line->Time;
         if (line->Result == "ok") m.LastOk = line->Time;
+        if (!line->ReportedName.empty()) {
+            m.LastName = {line->Time, line->ReportedName};
+            if (line->Result == "ok") m.LastOkName = m.LastName;
+        }
         m.Last = std::move(*line);
     }
     return modules;

@@ -10,7 +10,10 @@
 namespace velt {
 
 inline constexpr const char* kBackupLogName = "backup-log.csv";
-inline constexpr const char* kBackupLogHeader = "time,name,address,result,changed,differences,message";
+inline constexpr const char* kBackupLogHeader =
+    "time,name,address,result,changed,differences,message,reported name";
+// The header of logs begun before the reported name was kept: lines added to such a log keep its shape.
+inline constexpr const char* kBackupLogHeaderBefore = "time,name,address,result,changed,differences,message";
 
 // The result column of a restore's line (a backup's says "ok" or why the module was not backed up).
 inline constexpr const char* kRestoredResult = "restored";
@@ -25,21 +28,37 @@ struct BackupLogLine {
     bool Changed = false;
     int Differences = -1;  // against the previous backup; -1 when there was none to compare with
     std::string Message;
+    // The name the module gave in its identity block (UTF-8, shown as VisibleText shows it); empty when
+    // it gave none, did not answer, or the line comes from a log begun before the column.
+    std::string ReportedName{};
+};
+
+// How many fields the lines of a log have, by its header.
+enum class LogShape {
+    WithReportedName,  // a new log, or one whose header has the reported name
+    Before,            // a log begun before the reported name: its lines end with the message
 };
 
 // The line as CSV, ended by CR LF. Every field is kept on the line: a line break or control
 // character in a message is shown escaped, so a module's text can never add a line of its own; a
 // field that a spreadsheet would take as a formula is marked as text (SpreadsheetTextCell).
-std::string BackupLogText(const BackupLogLine& line);
+std::string BackupLogText(const BackupLogLine& line, LogShape shape = LogShape::WithReportedName);
 
 // Appends the line to the log in folder dir (the backup log unless another log of these columns is
 // named), with the header line first when the log is new, and on a line of its own when the log's last
-// line was cut short.
+// line was cut short. A log begun before the reported name gets the line in its own shape, without the
+// name, so that every program that reads it still reads every line.
 ErrorText AppendBackupLog(const std::string& dir, const BackupLogLine& line,
                           const char* logName = kBackupLogName);
 
 // Whether the line tells of a restore rather than a backup.
 bool IsRestoreLine(const BackupLogLine& line);
+
+// A name the module gave, and when.
+struct ReportedNameAt {
+    std::string Time;  // empty when the log holds none
+    std::string Name;
+};
 
 // What the log tells of one module: its last backup's line, the time of its last change, and its last
 // restore.
@@ -48,12 +67,18 @@ struct ModuleLogSummary {
     std::string LastChange;     // time of the last backup line with changed "yes"; empty when none
     std::string LastOk;         // time of the last backup line with result "ok": the last backup taken
     BackupLogLine LastRestore;  // Time empty when the module was never restored
+    // The name of the last line (restores aside) that holds one, and of the last such line with result
+    // "ok". A line without a name (the module gave none, was not reached, or the log is older) leaves
+    // the name before it standing.
+    ReportedNameAt LastName;
+    ReportedNameAt LastOkName;
 
     [[nodiscard]] bool HasBackupLine() const { return !Last.Time.empty(); }
 };
 
 // Reads a log's text; lines that do not read as whole log lines (a line end and every field of the
-// log's header) are passed over, each with a note in notes (when given). Keyed by module name.
+// log's header, or of the other shape) are passed over, each with a note in notes (when given). Keyed by
+// module name.
 std::map<std::string, ModuleLogSummary> SummariseBackupLog(std::string_view text,
                                                            std::vector<std::string>* notes = nullptr);
 

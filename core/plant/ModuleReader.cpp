@@ -67,6 +67,8 @@ struct ModuleExchange {
         : Host(options.StrictTemplates), Link(module.Port, options.Timeouts) {
         Settings.VeltIp = module.Address;
         Settings.TemplatesDir = options.TemplatesDir;
+        // Only an identification names the module: no name stands in for one that was not heard.
+        Settings.ConnectedModuleName.clear();
     }
 
     PlantHost Host;
@@ -124,14 +126,18 @@ ModuleRead ModuleReader::ReadModule(const InventoryModule& module, bool hearCanc
     OnlineContext c{x.Host, *module_, x.Settings, x.Link, *curTpl_, x.Doc};
     // The upload's read step, into the module's own model: identification, ReadRioCfg, the image and
     // template checks. It sends nothing that changes the module.
-    if (ReadModuleConfig(c, *module_)) return {};
+    const bool read = ReadModuleConfig(c, *module_);
+    reportedName_ = Latin1ToUtf8(x.Settings.ConnectedModuleName);
+    if (read) return {};
     return Failure(x.Host, hearCancel && options_.Cancelled());
 }
 
 ModuleRead ModuleReader::WriteFile(const InventoryModule& module) {
     ModuleExchange x(options_, module);
     OnlineContext c{x.Host, *file_, x.Settings, x.Link, *curTpl_, x.Doc};
-    if (DownloadConfig(c)) return {};
+    const bool written = DownloadConfig(c);
+    reportedName_ = Latin1ToUtf8(x.Settings.ConnectedModuleName);
+    if (written) return {};
     return Failure(x.Host, false);
 }
 

@@ -54,6 +54,9 @@ class ModuleReader {
     ErrorText ReadText(const std::string& text);
 
     [[nodiscard]] const RioModel& Module() const { return *module_; }
+    // The name the module gave in its identity block at the last Read, ReadBack or WriteFile, as UTF-8;
+    // empty when it gave none or did not answer.
+    [[nodiscard]] const std::string& ReportedName() const { return reportedName_; }
     [[nodiscard]] const RioModel& File() const { return *file_; }
 
   private:
@@ -64,6 +67,7 @@ class ModuleReader {
     BtModTplPtr curTpl_;
     std::unique_ptr<RioModel> module_;
     std::unique_ptr<RioModel> file_;
+    std::string reportedName_;
 };
 
 // The readers of a run's worker threads, one a thread, all kept until the run ends: a template record

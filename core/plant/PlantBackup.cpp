@@ -92,8 +92,8 @@ ErrorText KeepInHistory(const std::string& dir, const std::string& moduleName, c
 
 namespace {
 
-ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module, const std::string& dir,
-                             const std::string& stamp) {
+ModuleBackup BackupModule(ModuleReader& reader, const InventoryModule& module, const std::string& dir,
+                          const std::string& stamp) {
     const std::string file = PathInFolder(dir, ModuleFileName(module.Name));
     const ModuleRead read = reader.Read(module);
     if (read.Failure != ReadFailure::None) {
@@ -122,6 +122,13 @@ ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module
         backup.Message = *error;
         backup.HasBackup = !missing;
     }
+    return backup;
+}
+
+ModuleBackup BackupOneModule(ModuleReader& reader, const InventoryModule& module, const std::string& dir,
+                             const std::string& stamp) {
+    ModuleBackup backup = BackupModule(reader, module, dir, stamp);
+    backup.ReportedName = reader.ReportedName();
     return backup;
 }
 
@@ -288,7 +295,8 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
                 BackupLogResult(backup.State),
                 backup.State == BackupState::Changed || backup.State == BackupState::First,
                 backup.Differences,
-                LogMessage(backup)};
+                LogMessage(backup),
+                backup.ReportedName};
             if (auto error = AppendBackupLog(dir, line); error && run.Problems.empty())
                 run.Problems.push_back("backup log: " + *error);
             if (onModule) onModule(m, backup);

@@ -29,10 +29,11 @@ enum class BackupState {
 
 struct ModuleBackup {
     BackupState State = BackupState::NotStarted;
-    std::string Message;      // why it was not backed up (UTF-8)
-    int Differences = -1;     // against the previous backup; -1 when there was none to compare with
-    std::string HistoryFile;  // Changed: where the previous backup went, relative to the folder
-    bool HasBackup = false;   // not backed up: whether an earlier backup of the module is there
+    std::string Message;         // why it was not backed up (UTF-8)
+    int Differences = -1;        // against the previous backup; -1 when there was none to compare with
+    std::string HistoryFile;     // Changed: where the previous backup went, relative to the folder
+    bool HasBackup = false;      // not backed up: whether an earlier backup of the module is there
+    std::string ReportedName{};  // the name the module gave (UTF-8); empty when none
 };
 
 // The state as a module's line shows it: "unchanged", "changed: 2 differences (previous in

@@ -117,10 +117,12 @@ int CheckSummary::ExitCode() const {
 
 ModuleCheck CheckOneModule(ModuleReader& reader, const InventoryModule& module) {
     const ModuleRead read = reader.Read(module);
-    if (read.Failure != ReadFailure::None) return {StateOfFailure(read.Failure), read.Message, {}};
-    if (module.File.empty()) return {CheckState::NoApprovedFile, {}, {}};
-    if (auto error = reader.ReadFile(module.FilePath)) return {CheckState::ApprovedFileError, *error, {}};
-    ModuleCheck check{CheckState::Same, {}, DiffConfigs(reader.File(), reader.Module())};
+    const std::string name = reader.ReportedName();
+    if (read.Failure != ReadFailure::None) return {StateOfFailure(read.Failure), read.Message, {}, name};
+    if (module.File.empty()) return {CheckState::NoApprovedFile, {}, {}, name};
+    if (auto error = reader.ReadFile(module.FilePath))
+        return {CheckState::ApprovedFileError, *error, {}, name};
+    ModuleCheck check{CheckState::Same, {}, DiffConfigs(reader.File(), reader.Module()), name};
     if (!check.Differences.empty()) check.State = CheckState::Differs;
     return check;
 }

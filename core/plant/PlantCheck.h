@@ -33,6 +33,7 @@ struct ModuleCheck {
     CheckState State = CheckState::NotStarted;
     std::string Message;                        // why it was not checked (UTF-8)
     std::vector<ConfigDifference> Differences;  // A: the approved file, B: the module
+    std::string ReportedName{};                 // the name the module gave (UTF-8); empty when none
 };
 
 // The state as a module's line shows it: "same", "differs: 3 differences", "no approved file",

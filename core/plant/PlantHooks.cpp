@@ -40,7 +40,8 @@ ErrorText AppendCheckLog(const std::string& dir, const std::string& stamp, const
         CheckStateKey(check.State),
         false,
         check.State == CheckState::Differs ? static_cast<int>(check.Differences.size()) : -1,
-        CheckStateText(check)};
+        CheckStateText(check),
+        check.ReportedName};
     return AppendBackupLog(dir, line, kCheckLogName);
 }
 

@@ -22,7 +22,8 @@ inline constexpr const char* kCheckLogName = "check-log.csv";
 
 // Appends the check of a module at the time stamp to the check log in folder dir (made when missing):
 // the result column is the state's key ("same", "differs", "unreachable", ...), changed is "no", the
-// differences are counted for a module that differs, and the message is the state's text.
+// differences are counted for a module that differs, the message is the state's text, and the reported
+// name is the name the module gave.
 ErrorText AppendCheckLog(const std::string& dir, const std::string& stamp, const InventoryModule& module,
                          const ModuleCheck& check);
 

@@ -9,8 +9,8 @@
 namespace velt {
 namespace {
 
-// A message may hold commas, quotes and line breaks (texts from the module among them): each line of
-// the log stays one CSV line, and reads back as it was shown.
+// A message and the name the module gave may hold commas, quotes and line breaks (texts from the module
+// among them): each line of the log stays one CSV line, and reads back as it was shown.
 TEST(BackupLog, MessagesStayOnTheirLineAndReadBack) {
     const BackupLogLine line{"20240301T020000Z",
                              "PRESS, 2",
@@ -18,17 +18,19 @@ TEST(BackupLog, MessagesStayOnTheirLineAndReadBack) {
                              "not read",
                              false,
                              -1,
-                             "bad \"image\",\r\nINJECTED,yes"};
+                             "bad \"image\",\r\nINJECTED,yes",
+                             "=LINE,\"3\"\r\n"};
     const std::string text = BackupLogText(line);
     EXPECT_EQ(
         "20240301T020000Z,\"PRESS, 2\",10.0.0.2:5000,not read,no,,\"bad "
-        "\"\"image\"\",\\r\\nINJECTED,yes\"\r\n",
+        "\"\"image\"\",\\r\\nINJECTED,yes\",\"'=LINE,\"\"3\"\"\\r\\n\"\r\n",
         text);
 
     const auto modules = SummariseBackupLog(std::string(kBackupLogHeader) + "\r\n" + text);
     ASSERT_EQ(1u, modules.size());
     const ModuleLogSummary& m = modules.at("PRESS, 2");
     EXPECT_EQ("bad \"image\",\\r\\nINJECTED,yes", m.Last.Message);
+    EXPECT_EQ("=LINE,\"3\"\\r\\n", m.Last.ReportedName);
     EXPECT_EQ("not read", m.Last.Result);
     EXPECT_EQ(-1, m.Last.Differences);
     EXPECT_EQ("", m.LastChange);
@@ -69,12 +71,15 @@ TEST(BackupLog, CellsThatSpreadsheetsTakeAsFormulasAreWrittenAsText) {
         {"A-1", "A-1"},
     };
     for (const auto& [name, cell] : cases) {
-        const BackupLogLine line{"20240301T020000Z", name, "10.0.0.1", "ok", true, -1, name};
+        const BackupLogLine line{"20240301T020000Z", name, "10.0.0.1", "ok", true, -1, name, name};
         const std::string text = BackupLogText(line);
-        EXPECT_EQ(Format("20240301T020000Z,%s,10.0.0.1,ok,yes,,%s\r\n", cell.c_str(), cell.c_str()), text);
+        EXPECT_EQ(Format("20240301T020000Z,%s,10.0.0.1,ok,yes,,%s,%s\r\n", cell.c_str(), cell.c_str(),
+                         cell.c_str()),
+                  text);
         const auto modules = SummariseBackupLog(text);
         ASSERT_EQ(1u, modules.count(name)) << text;
         EXPECT_EQ(name, modules.at(name).Last.Message);
+        EXPECT_EQ(name, modules.at(name).Last.ReportedName);
     }
 }
 
@@ -117,8 +122,9 @@ TEST(BackupLog, ALineCutShortIsClosedAndPassedOverWithANote) {
 // its line end and every field, so a count or a message cut short never reads as the module's.
 TEST(BackupLog, EveryCutOfALineIsPassedOver) {
     const std::string header = std::string(kBackupLogHeader) + "\r\n";
-    const std::string whole = BackupLogText({"20240302T020000Z", "A", "10.0.0.1", "ok", true, 12,
-                                             "previous in history/A/20240301T020000Z.VeltAbRioAdpt"});
+    const std::string whole =
+        BackupLogText({"20240302T020000Z", "A", "10.0.0.1", "ok", true, 12,
+                       "previous in history/A/20240301T020000Z.VeltAbRioAdpt", "LINE-A"});
     const std::string next =
         BackupLogText({"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first backup"});
     const std::vector<std::string> note = {
@@ -177,10 +183,116 @@ TEST(BackupLog, WholeLinesOfEveryFormRead) {
 // A new log starts with its header line.
 TEST(BackupLog, ANewLogStartsWithItsHeader) {
     test::TempDir dir;
-    ASSERT_FALSE(
-        AppendBackupLog(Utf8FromPath(dir.Path()), {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, ""}));
-    EXPECT_EQ(std::string(kBackupLogHeader) + "\r\n20240301T020000Z,A,10.0.0.1,ok,yes,,\r\n",
-              test::ReadWholeFile(PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName)));
+    ASSERT_FALSE(AppendBackupLog(Utf8FromPath(dir.Path()),
+                                 {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, "", "LINE-A"}));
+    EXPECT_EQ(
+        "time,name,address,result,changed,differences,message,reported name\r\n"
+        "20240301T020000Z,A,10.0.0.1,ok,yes,,,LINE-A\r\n",
+        test::ReadWholeFile(PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName)));
+}
+
+// Logs of both shapes read, and so do logs that hold both: a log begun before the reported name (whose
+// lines this release keeps in that shape), and a new log that a release before appended to. A line is
+// whole with every field of either shape and its line end; anything shorter, longer or unended is
+// passed over with its note.
+TEST(BackupLog, LinesWithAndWithoutTheReportedNameRead) {
+    const std::string before = std::string(kBackupLogHeaderBefore) + "\r\n";
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    const std::string oldLine = "20240302T020000Z,A,10.0.0.1,ok,no,3,m\r\n";
+    const std::string newLine = "20240303T020000Z,A,10.0.0.1,ok,no,4,m,LINE-A\r\n";
+    const struct {
+        const char* Name;
+        std::string Log;
+        int Differences;       // of module A's last line; -2 when none reads
+        const char* Reported;  // the name of its last line
+        size_t Notes;
+    } cases[] = {
+        {"old header, old line", before + oldLine, 3, "", 0},
+        {"new header, new line", header + newLine, 4, "LINE-A", 0},
+        {"old header, new line", before + oldLine + newLine, 4, "LINE-A", 0},
+        {"new header, line of a release before", header + newLine + oldLine, 3, "", 0},
+        {"new line with an empty name", header + "20240303T020000Z,A,10.0.0.1,ok,no,4,m,\r\n", 4, "", 0},
+        {"name cut short at the end", header + oldLine + "20240303T020000Z,A,10.0.0.1,ok,no,4,m,LIN", 3, "",
+         1},
+        {"count cut short, closed", header + "20240303T020000Z,A,10.0.0.1,ok,no,4\r\n", -2, "", 1},
+        {"a field too many", header + "20240303T020000Z,A,10.0.0.1,ok,no,4,m,LINE-A,x\r\n", -2, "", 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> notes;
+        const auto modules = SummariseBackupLog(c.Log, &notes);
+        EXPECT_EQ(c.Notes, notes.size()) << c.Name;
+        if (c.Differences == -2) {
+            EXPECT_TRUE(modules.empty()) << c.Name;
+            continue;
+        }
+        ASSERT_EQ(1u, modules.count("A")) << c.Name;
+        EXPECT_EQ(c.Differences, modules.at("A").Last.Differences) << c.Name;
+        EXPECT_EQ("m", modules.at("A").Last.Message) << c.Name;
+        EXPECT_EQ(c.Reported, modules.at("A").Last.ReportedName) << c.Name;
+    }
+}
+
+// A line is added in the shape of the log it goes to: a new or empty log is begun with the reported
+// name; a log begun before it (or without a header) keeps its shape, so that a release before, which
+// reads only that shape, still reads every line of it.
+TEST(BackupLog, ALineIsAddedInTheShapeOfItsLog) {
+    const std::string before = std::string(kBackupLogHeaderBefore) + "\r\n";
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    const std::string oldLine = "20240301T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n";
+    const std::string newLine = "20240301T020000Z,A,10.0.0.1,ok,yes,,first backup,LINE-A\r\n";
+    const BackupLogLine added{"20240302T020000Z", "A", "10.0.0.1", "ok", false, 0, "", "LINE-A"};
+    const struct {
+        const char* Name;
+        bool Exists;  // whether the log is there before the line is added
+        std::string Before;
+        std::string Added;
+    } cases[] = {
+        {"no log yet", false, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
+        {"empty log", true, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
+        {"new log", true, header + newLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
+        {"log begun before the name", true, before + oldLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
+        {"log begun before the message", true, "time,name,address,result,changed,differences\r\n",
+         "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
+        {"old log cut short", true, before + "20240301T020000Z,A,10.0",
+         "\r\n20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
+        {"log without a header", true, oldLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
+    };
+    for (const auto& c : cases) {
+        test::TempDir dir;
+        const std::string folder = Utf8FromPath(dir.Path());
+        const std::string path = PathInFolder(folder, kBackupLogName);
+        if (c.Exists) test::WriteWholeFile(path, c.Before);
+        ASSERT_FALSE(AppendBackupLog(folder, added)) << c.Name;
+        const std::string log = test::ReadWholeFile(path);
+        EXPECT_EQ(c.Before + c.Added, log) << c.Name;
+        const auto modules = SummariseBackupLog(log);
+        ASSERT_EQ(1u, modules.count("A")) << c.Name;
+        EXPECT_EQ("20240302T020000Z", modules.at("A").Last.Time) << c.Name;
+    }
+}
+
+// The names a log keeps for each module: that of its last line that holds one, and of its last such
+// line of a good backup. A line without a name (the module gave none, was not reached, the line is
+// older) leaves the name before it standing; restores are no such lines.
+TEST(BackupLog, TheLastNamesKeptStandOverLinesWithoutOne) {
+    const std::string log = std::string(kBackupLogHeader) +
+                            "\r\n"
+                            "20240301T020000Z,A,10.0.0.1,ok,yes,,first backup,LINE-A\r\n"
+                            "20240302T020000Z,A,10.0.0.1,not read,no,,VELT Busy,LINE-B\r\n"
+                            "20240303T020000Z,A,10.0.0.1,unreachable,no,,VELT Command Timeout,\r\n"
+                            "20240304T020000Z,A,10.0.0.1,restored,yes,1,the approved file,LINE-C\r\n"
+                            "20240301T020000Z,B,10.0.0.2,ok,yes,,first backup\r\n"
+                            "20240302T020000Z,B,10.0.0.2,ok,no,0,,\r\n";
+    const auto modules = SummariseBackupLog(log);
+    ASSERT_EQ(2u, modules.size());
+    const ModuleLogSummary& a = modules.at("A");
+    EXPECT_EQ("20240302T020000Z", a.LastName.Time);
+    EXPECT_EQ("LINE-B", a.LastName.Name);
+    EXPECT_EQ("20240301T020000Z", a.LastOkName.Time);
+    EXPECT_EQ("LINE-A", a.LastOkName.Name);
+    EXPECT_EQ("LINE-C", a.LastRestore.ReportedName);
+    EXPECT_EQ("", modules.at("B").LastName.Time);
+    EXPECT_EQ("", modules.at("B").LastOkName.Name);
 }
 
 }  // namespace

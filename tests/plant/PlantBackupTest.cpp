@@ -112,24 +112,24 @@ TEST_F(PlantBackupThreads, SecondRunKeepsHistoryOnlyForTheChangedModule) {
     EXPECT_EQ(firstText, Backed("SAME.VeltAbRioAdpt"));
 
     EXPECT_EQ(
-        "time,name,address,result,changed,differences,message\r\n"
+        "time,name,address,result,changed,differences,message,reported name\r\n"
         "20240301T020000Z,SAME," +
             Address(0) +
-            ",ok,yes,,first backup\r\n"
+            ",ok,yes,,first backup,SAME\r\n"
             "20240301T020000Z,CHANGING," +
             Address(1) +
-            ",ok,yes,,first backup\r\n"
+            ",ok,yes,,first backup,CHANGING\r\n"
             "20240301T020000Z,FLAKY," +
             Address(2) +
-            ",ok,yes,,first backup\r\n"
+            ",ok,yes,,first backup,FLAKY\r\n"
             "20240302T020000Z,SAME," +
             Address(0) +
-            ",ok,no,0,\r\n"
+            ",ok,no,0,,SAME\r\n"
             "20240302T020000Z,CHANGING," +
             Address(1) +
-            ",ok,yes,1,previous backup in history/CHANGING/20240302T020000Z.VeltAbRioAdpt\r\n"
+            ",ok,yes,1,previous backup in history/CHANGING/20240302T020000Z.VeltAbRioAdpt,CHANGING\r\n"
             "20240302T020000Z,FLAKY," +
-            Address(2) + ",not read,no,,\"ReadRioCfg: RioCfg Invalid, CheckSum Invalid\"\r\n",
+            Address(2) + ",not read,no,,\"ReadRioCfg: RioCfg Invalid, CheckSum Invalid\",FLAKY\r\n",
         Log());
     EXPECT_TRUE(OnlyReadsReachedTheModules());
 }

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "plant/BackupLog.h"
 #include "plant/PlantCheck.h"
 #include "plant/PlantFixture.h"
+#include "plant/PlantHooks.h"
 #include "support/LoopbackPorts.h"
 #include "support/SystemCases.h"
 
@@ -90,6 +92,30 @@ TEST_F(PlantCheckThreads, EveryStateOfAModuleLine) {
     EXPECT_EQ("10 modules: 1 same, 1 differs, 1 without approved file, 7 not checked", summary.Text());
     EXPECT_EQ(kPlantExitNotChecked, summary.ExitCode());
     EXPECT_TRUE(OnlyReadsReachedTheModules());
+}
+
+// Each check keeps the name the module gave in its identity block (its 8-bit text as UTF-8), and the
+// check log keeps it: none for a module that gives none or does not answer, the device's own for
+// another device.
+TEST_F(PlantCheckThreads, EachCheckKeepsTheNameTheModuleGave) {
+    AddModule("NAMED", *approved).State.Identity.Name = "PRESSE-\xE9";
+    AddModule("NONAME", *approved).State.Identity.Name = "";
+    AddSilentModule("SILENT", *approved);
+    AddModule("SCANNER", *approved).State.Identity.ProductCode = kProductScanner;
+    Start();
+    std::vector<ModuleCheck> checks;
+    Check(Options(4), nullptr, &checks);
+    const std::vector<std::string> reported = {"PRESSE-\xC3\xA9", "", "", "SCANNER"};
+    ASSERT_EQ(reported.size(), checks.size());
+    const std::string backups = dir.File("backups");
+    const Inventory plant = Load();
+    for (size_t i = 0; i < reported.size(); ++i) {
+        EXPECT_EQ(reported[i], checks[i].ReportedName) << plant.Modules[i].Name;
+        ASSERT_FALSE(AppendCheckLog(backups, "20240301T020000Z", plant.Modules[i], checks[i]));
+    }
+    const auto log = SummariseBackupLog(test::ReadWholeFile(backups + "/check-log.csv"));
+    for (size_t i = 0; i < reported.size(); ++i)
+        EXPECT_EQ(reported[i], log.at(plant.Modules[i].Name).Last.ReportedName) << plant.Modules[i].Name;
 }
 
 TEST_F(PlantCheckThreads, ExitCodeIsOneWhenSomeDifferAndTheRestAreTheSame) {

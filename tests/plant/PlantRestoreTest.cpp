@@ -115,7 +115,7 @@ TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
               }());
     EXPECT_EQ(
         std::string(kBackupLogHeader) + "\r\n" + kStamp + ",M," + Address() +
-            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt\r\n",
+            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt,\r\n",
         Log());
     // A restore is no backup: the report's last backup and last change stay as the backups left them.
     const auto summary = SummariseBackupLog(Log());
