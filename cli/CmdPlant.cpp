@@ -323,9 +323,9 @@ bool AskToRestore(CliContext& ctx, const RestorePlan& plan) {
 int RunPlantRestore(CliContext& ctx) {
     CommandArgs args;
     PlantRun run;
-    if (int rc =
-            ParsePlantArgs(ctx, {"--into", "--version"}, {"--approved", "--yes", "--allow-empty", "--git"},
-                           {{"--into", "--into DIR"}}, args, run, 2);
+    if (int rc = ParsePlantArgs(ctx, {"--into", "--version"},
+                                {"--approved", "--yes", "--allow-empty", "--any-name", "--git"},
+                                {{"--into", "--into DIR"}}, args, run, 2);
         rc != kExitOk)
         return rc;
     if (args.Words.size() < 2) return UsageError(ctx, "missing NAME");
@@ -356,13 +356,21 @@ int RunPlantRestore(CliContext& ctx) {
     // Ctrl+C stops the restore before its write; once begun, the write runs to its end.
     InterruptRaisesCancel interrupt(run.Cancel);
     const RestoreResult result = RestoreModule(*m, version, dir, run.Options, [&](const RestorePlan& plan) {
-        // Unasked, a version that clears the module is written only when the command says so.
+        // Unasked, a module that calls itself otherwise than before, or a version that clears the
+        // module, is written only when the command says so.
+        bool refused = false;
+        if (!ask && plan.NameChanged() && !args.Has("--any-name")) {
+            *ctx.Err << "veltcfg: " << VisibleText(NameChangeText(plan)) << "; give --any-name to write "
+                     << VisibleText(plan.Version.Label) << " to it\n";
+            refused = true;
+        }
         if (!ask && plan.ClearsModule && !args.Has("--allow-empty")) {
             *ctx.Err << "veltcfg: " << VisibleText(plan.Version.Label)
                      << " is an empty configuration (no rack, no BT module) and would clear the module; "
                         "give --allow-empty to write it\n";
-            return false;
+            refused = true;
         }
+        if (refused) return false;
         return !ask || AskToRestore(ctx, plan);
     });
     *ctx.Out << m->Name << "  " << m->AddressText() << "  " << VisibleText(RestoreResultText(result, version))

@@ -75,12 +75,14 @@ const std::vector<CommandSpec>& Commands() {
          "  plant report INVENTORY [--backups DIR] [--jobs N] -o OUT\n"
          "                             check every module and write the plant's state as HTML to OUT\n"
          "  plant restore INVENTORY NAME --into DIR (--approved | --version STAMP) [--yes]\n"
-         "                [--allow-empty] [--git]\n"
+         "                [--allow-empty] [--any-name] [--git]\n"
          "                             write the module's approved file, or its version STAMP from\n"
          "                             DIR/history/NAME/, to it: shows the differences and asks\n"
          "                             first, keeps what it held in the history, reads it back;\n"
          "                             with --yes an empty version (it would clear the module) is\n"
-         "                             refused unless --allow-empty; --git commits what it kept",
+         "                             refused unless --allow-empty, and a module that calls itself\n"
+         "                             otherwise than at its last backup or check unless --any-name;\n"
+         "                             --git commits what it kept",
          RunPlant},
     };
     return table;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 
 #include "files/ConfigWriter.h"
@@ -13,10 +14,12 @@
 #include "plant/ModuleReader.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
+#include "plant/PlantHooks.h"
 #include "plant/UtcTime.h"
 #include "platform/FileLock.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
+#include "platform/VisibleText.h"
 
 namespace velt {
 namespace {
@@ -71,12 +74,37 @@ ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, 
     return std::nullopt;
 }
 
+ErrorText EarlierReportedName(const std::string& dir, const std::string& moduleName, EarlierName& earlier) {
+    earlier = {};
+    std::map<std::string, ModuleLogSummary> backups;
+    std::map<std::string, ModuleLogSummary> checks;
+    if (auto error = ReadLogSummary(dir, kBackupLogName, backups)) return error;
+    if (auto error = ReadLogSummary(dir, kCheckLogName, checks)) return error;
+    ReportedNameAt backup;
+    ReportedNameAt check;
+    if (const auto b = backups.find(moduleName); b != backups.end()) backup = b->second.LastOkName;
+    if (const auto c = checks.find(moduleName); c != checks.end()) check = c->second.LastName;
+    // The stamps sort as the times they name.
+    if (check.Time > backup.Time)
+        earlier = {check.Name, true};
+    else
+        earlier = {backup.Name, false};
+    return std::nullopt;
+}
+
+std::string NameChangeText(const RestorePlan& plan) {
+    return "the module at " + plan.Module.AddressText() + " now calls itself '" + plan.ReportedName +
+           "'; at its last " + (plan.Earlier.FromCheck ? "check" : "backup") + " it called itself '" +
+           plan.Earlier.Name + "'";
+}
+
 std::string RestoreQuestion(const RestorePlan& plan) {
+    const std::string name = plan.NameChanged() ? NameChangeText(plan) + ". " : std::string();
     const std::string clears = plan.ClearsModule ? plan.Version.Label +
                                                        " is an empty configuration (no rack, no BT module): "
                                                        "writing it clears the module. "
                                                  : std::string();
-    return clears + "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " +
+    return name + clears + "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " +
            plan.Module.AddressText() + "? Its configuration is replaced (" +
            DifferenceCount(plan.Differences.size()) + ").";
 }
@@ -109,6 +137,8 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
     ModuleReader reader(options);
     if (auto error = reader.ReadFile(version.Path))
         return Refused(version.Label + " did not read: " + *error);
+    EarlierName earlier;
+    if (auto error = EarlierReportedName(dir, module.Name, earlier)) return Refused(*error);
     const ModuleRead before = reader.Read(module);
     switch (before.Failure) {
         case ReadFailure::None:
@@ -126,8 +156,10 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
         result.State = RestoreState::AlreadyHeld;
         return result;
     }
-    if (!confirm ||
-        !confirm(RestorePlan{module, version, result.Differences, IsEmptyConfiguration(reader.File())})) {
+    // Compared as the logs keep names, so that a name with control characters compares as it was kept.
+    const std::string reportedName = VisibleText(reader.ReportedName());
+    if (!confirm || !confirm(RestorePlan{module, version, result.Differences,
+                                         IsEmptyConfiguration(reader.File()), reportedName, earlier})) {
         result.State = RestoreState::Declined;
         return result;
     }
@@ -179,7 +211,8 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
         restored ? kRestoredResult : kNotRestoredResult,
         restored,
         static_cast<int>(result.Differences.size()),
-        version.Label + (restored ? "" : ": " + result.Message) + "; previous in " + result.HistoryFile};
+        version.Label + (restored ? "" : ": " + result.Message) + "; previous in " + result.HistoryFile,
+        reportedName};
     if (auto error = AppendBackupLog(dir, line)) {
         if (restored) {
             // The module is restored; only its record is missing, and the caller must hear of it.

@@ -28,6 +28,17 @@ ErrorText MissingApprovedFile(const InventoryModule& module);
 ErrorText HistoryVersion(const std::string& dir, const InventoryModule& module, const std::string& stamp,
                          RestoreVersion& version);
 
+// The name a module gave at an earlier run, as the logs in the backup folder keep it.
+struct EarlierName {
+    std::string Name;        // empty when no run kept one
+    bool FromCheck = false;  // given at a check, else at a good backup
+};
+
+// The name the module gave at its last good backup or at its last check that kept one, whichever came
+// later, from the backup log and the check log in the backup folder dir (a log not there yet keeps
+// none). Why a log did not read, else nothing.
+ErrorText EarlierReportedName(const std::string& dir, const std::string& moduleName, EarlierName& earlier);
+
 // What the user confirms before anything is written.
 struct RestorePlan {
     const InventoryModule& Module;
@@ -35,17 +46,32 @@ struct RestorePlan {
     const std::vector<ConfigDifference>& Differences;  // A: what the module holds now, B: the version
     // The version holds no rack and no BT module (a 0-byte file reads so): writing it clears the module.
     bool ClearsModule = false;
+    // The name the module gives now, as the logs keep names (VisibleText); empty when it gives none.
+    std::string ReportedName = {};
+    EarlierName Earlier = {};
+
+    // The module calls itself otherwise than at its last good backup or check: another module may stand
+    // at the address (two addresses swapped, a module moved). A module that gives no name (a new or
+    // replaced one) or of which no name was kept is no such case.
+    [[nodiscard]] bool NameChanged() const {
+        return !ReportedName.empty() && !Earlier.Name.empty() && ReportedName != Earlier.Name;
+    }
 };
 
+// "the module at A now calls itself 'X'; at its last backup it called itself 'Y'" ("at its last check"
+// when the earlier name came from a check).
+std::string NameChangeText(const RestorePlan& plan);
+
 // The question that names what is about to be written where: "Write the approved file to 'M' at A? Its
-// configuration is replaced (2 differences)."; a version that clears the module says so first.
+// configuration is replaced (2 differences)."; a module that calls itself otherwise than before says
+// so first, and a version that clears the module says so before the question.
 std::string RestoreQuestion(const RestorePlan& plan);
 
 enum class RestoreState {
     Restored,     // written, read back and found equal to the version
     AlreadyHeld,  // the module holds the version already: nothing written
-    Refused,      // nothing written: the version or the module did not read, another device answered,
-                  // the folder is in use, the run was stopped
+    Refused,      // nothing written: the version, the module or the logs did not read, another device
+                  // answered, the folder is in use, the run was stopped
     Declined,     // nothing written: the user said no
     Failed,       // the write failed, or the module holds something else after it
 };
@@ -63,14 +89,15 @@ std::string RestoreResultText(const RestoreResult& result, const RestoreVersion&
 
 // Writes version to the module, with the guards that make a wrong write hard: the version must read;
 // the module is identified and read (another device is refused); the differences between what it
-// holds and the version go to confirm, and nothing is written unless it says yes; what the module
-// holds goes into the history of the backup folder dir first, so that a restore can be undone; the
-// write is the download's; the module is read back and the restore succeeds only when it holds the
-// version. Every write that was begun leaves a line in the folder's backup log. After the answer the
-// folder is locked against backups (waiting for one that holds it), and the module is read again: when
-// it holds anything else than the question showed, nothing is written. The cancel signal stops the
-// restore only before the write: once begun, the write and its read-back run to their end, so that the
-// result and the log tell what the module holds. One module; confirm runs on the calling thread.
+// holds and the version, and the name it gives beside the one it gave before, go to confirm, and
+// nothing is written unless it says yes; what the module holds goes into the history of the backup
+// folder dir first, so that a restore can be undone; the write is the download's; the module is read
+// back and the restore succeeds only when it holds the version. Every write that was begun leaves a line in
+// the folder's backup log. After the answer the folder is locked against backups (waiting for one that holds
+// it), and the module is read again: when it holds anything else than the question showed, nothing is
+// written. The cancel signal stops the restore only before the write: once begun, the write and its read-back
+// run to their end, so that the result and the log tell what the module holds. One module; confirm runs on
+// the calling thread.
 RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion& version,
                             const std::string& dir, const PlantOptions& options,
                             const std::function<bool(const RestorePlan&)>& confirm);

@@ -243,6 +243,49 @@ TEST_F(PlantCliThreads, AnEmptyVersionIsNamedAndNotWrittenUnasked) {
     EXPECT_TRUE(written());
 }
 
+// A module that calls itself otherwise than at its last good backup (another module may stand at the
+// address) is said first in the question, and with --yes written only when --any-name says so.
+TEST_F(PlantCliThreads, AModuleThatCallsItselfOtherwiseIsNamedAndNotWrittenUnasked) {
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("M", *changed).State.Identity.Name = "LINE-5";
+    Start();
+    std::filesystem::create_directories(PathFromUtf8(dir.File("backups")));
+    test::WriteWholeFile(dir.File("backups/backup-log.csv"),
+                         "time,name,address,result,changed,differences,message,reported name\r\n"
+                         "20240201T020000Z,M," +
+                             Address(0) + ",ok,yes,,first backup,LINE-4\r\n");
+    const auto written = [&] {
+        const auto commands = Commands(0);
+        return std::find(commands.begin(), commands.end(), "WriteRioCfg") != commands.end();
+    };
+    const std::string change = "the module at " + Address(0) +
+                               " now calls itself 'LINE-5'; at its last backup it called itself 'LINE-4'";
+
+    Run run = Restore("M", "", {"--yes"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ("veltcfg: " + change + "; give --any-name to write the approved file to it\n", run.Err);
+    EXPECT_EQ("M  " + Address(0) + "  not restored: not confirmed; nothing written\n", run.Out);
+    EXPECT_FALSE(written());
+
+    // --allow-empty says nothing of the name.
+    run = Restore("M", "", {"--yes", "--allow-empty"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_FALSE(written());
+
+    run = Restore("M", "n\n");
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(change + ". Write the approved file to 'M' at " + Address(0) +
+                  "? Its configuration is replaced (1 difference). [y/N] ",
+              run.Err);
+    EXPECT_FALSE(written());
+
+    run = Restore("M", "", {"--yes", "--any-name"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("", run.Err);
+    EXPECT_TRUE(written());
+}
+
 // restore on a terminal: the differences and the question; "n" writes nothing, "y" restores. With --yes
 // nothing is asked, and a module that is not in the inventory is named.
 TEST_F(PlantCliThreads, RestoreAsksOnTheTerminal) {

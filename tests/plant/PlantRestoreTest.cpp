@@ -44,6 +44,8 @@ class PlantRestoreThreads : public test::PlantFixture {
         return RestoreModule(module, version, backups, options, [&](const RestorePlan& plan) {
             ++asked;
             askedDifferences = plan.Differences.size();
+            question = RestoreQuestion(plan);
+            nameChanged = plan.NameChanged();
             if (whileAsked) whileAsked();
             return answer;
         });
@@ -85,6 +87,8 @@ class PlantRestoreThreads : public test::PlantFixture {
     int lockWaitMs = 200;
     int asked = 0;
     size_t askedDifferences = 0;
+    std::string question;
+    bool nameChanged = false;
 };
 
 // The module was changed on the floor; the approved file goes back after the question, what the module
@@ -115,7 +119,7 @@ TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
               }());
     EXPECT_EQ(
         std::string(kBackupLogHeader) + "\r\n" + kStamp + ",M," + Address() +
-            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt,\r\n",
+            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt,M\r\n",
         Log());
     // A restore is no backup: the report's last backup and last change stay as the backups left them.
     const auto summary = SummariseBackupLog(Log());
@@ -283,6 +287,72 @@ TEST_F(PlantRestoreThreads, VersionsOfTheReleaseBeforeAreRestoredByTheirStamp) {
     EXPECT_EQ(RestoreState::Restored, Restore(version).State);
     EXPECT_TRUE(Holds(*approved));
 }
+
+// Before a write, the name the module gives is held against the one it gave at its last good backup or
+// its last check, whichever came later: another name (two modules' addresses swapped, a module moved)
+// is said first in the question. A module that gives no name (new or replaced), or of which no name was
+// kept, is no such case.
+struct NameCase {
+    // cppcheck-suppress unusedStructMember ; read by the test-name generator
+    const char* Name;
+    const char* Reported;   // the name the module gives now
+    const char* BackupLog;  // lines of M in the backup log after its header; "" for no log
+    const char* CheckLog;   // the same for the check log
+    const char* Earlier;    // the earlier name the question names, "" when it names none
+    const char* At;         // "backup" or "check"
+};
+
+class RestoreNames : public PlantRestoreThreads, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(RestoreNames, AnotherNameIsSaidFirst) {
+    const NameCase& c = GetParam();
+    AddModule("M", *changed).State.Identity.Name = c.Reported;
+    Start();
+    std::filesystem::create_directories(backups);
+    const auto writeLog = [&](const char* name, const char* lines) {
+        if (*lines != '\0')
+            test::WriteWholeFile(backups + "/" + name, std::string(kBackupLogHeader) + "\r\n" + lines);
+    };
+    writeLog("backup-log.csv", c.BackupLog);
+    writeLog("check-log.csv", c.CheckLog);
+
+    const RestoreVersion version = Approved();
+    EXPECT_EQ(RestoreState::Declined, Restore(version, false).State);
+    const std::string write =
+        "Write the approved file to 'M' at " + Address() + "? Its configuration is replaced (1 difference).";
+    if (*c.Earlier == '\0') {
+        EXPECT_FALSE(nameChanged);
+        EXPECT_EQ(write, question);
+    } else {
+        EXPECT_TRUE(nameChanged);
+        EXPECT_EQ("the module at " + Address() + " now calls itself '" + c.Reported + "'; at its last " +
+                      c.At + " it called itself '" + c.Earlier + "'. " + write,
+                  question);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RestoreNames,
+    ::testing::Values(
+        NameCase{"SameName", "LINE-4", "20240201T020000Z,M,x,ok,no,0,,LINE-4\r\n", "", "", ""},
+        NameCase{"OtherNameAtTheLastBackup", "LINE-5", "20240201T020000Z,M,x,ok,no,0,,LINE-4\r\n", "",
+                 "LINE-4", "backup"},
+        NameCase{"OtherNameAtALaterCheck", "LINE-4", "20240201T020000Z,M,x,ok,no,0,,LINE-4\r\n",
+                 "20240202T020000Z,M,x,same,no,,same,LINE-5\r\n", "LINE-5", "check"},
+        NameCase{"AnEarlierCheckGivesWayToTheBackup", "LINE-4", "20240202T020000Z,M,x,ok,no,0,,LINE-4\r\n",
+                 "20240201T020000Z,M,x,same,no,,same,LINE-5\r\n", "", ""},
+        // Only a good backup tells who the module is; a check that heard no name tells nothing.
+        NameCase{
+            "AFailedBackupAndAnUnreachableCheckTellNothing", "LINE-5",
+            "20240201T020000Z,M,x,ok,no,0,,LINE-5\r\n20240203T020000Z,M,x,not read,no,,VELT Busy,LINE-4\r\n",
+            "20240204T020000Z,M,x,unreachable,no,,unreachable: VELT Command Timeout,\r\n", "", ""},
+        NameCase{"NoNameNow", "", "20240201T020000Z,M,x,ok,no,0,,LINE-4\r\n", "", "", ""},
+        NameCase{"NeverBackedUpOrChecked", "LINE-5", "", "", "", ""},
+        NameCase{"OnlyLinesOfAReleaseBefore", "LINE-5", "20240201T020000Z,M,x,ok,no,0,\r\n", "", "", ""},
+        // Both names as the log keeps them: a control character compares in its shown form.
+        NameCase{"ControlCharactersCompareAsKept", "LINE\t4", "20240201T020000Z,M,x,ok,no,0,,LINE\\t4\r\n",
+                 "", "", ""}),
+    [](const ::testing::TestParamInfo<NameCase>& param) { return std::string(param.param.Name); });
 
 // A stop before the write, while the question waits or while the restore waits for a backup that holds
 // the folder: nothing is written, nothing kept, nothing logged, and the result says it was stopped.
