@@ -104,9 +104,12 @@ std::string RestoreQuestion(const RestorePlan& plan) {
                                                        " is an empty configuration (no rack, no BT module): "
                                                        "writing it clears the module. "
                                                  : std::string();
-    return name + clears + "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " +
-           plan.Module.AddressText() + "? Its configuration is replaced (" +
-           DifferenceCount(plan.Differences.size()) + ").";
+    std::string text = name + clears + "Write " + plan.Version.Label + " to '" + plan.Module.Name + "' at " +
+                       plan.Module.AddressText() + "? Its configuration is replaced (" +
+                       DifferenceCount(plan.Differences.size()) + ").";
+    // The warnings put before the question begin with words that begin no sentence elsewhere.
+    if (text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
 }
 
 std::string RestoreResultText(const RestoreResult& result, const RestoreVersion& version) {

@@ -233,7 +233,7 @@ TEST_F(PlantCliThreads, AnEmptyVersionIsNamedAndNotWrittenUnasked) {
 
     run = restore("n\n", {});
     EXPECT_EQ(0u,
-              run.Err.find("the approved file is an empty configuration (no rack, no BT module): writing it "
+              run.Err.find("The approved file is an empty configuration (no rack, no BT module): writing it "
                            "clears the module. Write the approved file to 'M' at "))
         << run.Err;
     EXPECT_FALSE(written());
@@ -275,7 +275,7 @@ TEST_F(PlantCliThreads, AModuleThatCallsItselfOtherwiseIsNamedAndNotWrittenUnask
 
     run = Restore("M", "n\n");
     EXPECT_EQ(2, run.Exit);
-    EXPECT_EQ(change + ". Write the approved file to 'M' at " + Address(0) +
+    EXPECT_EQ("T" + change.substr(1) + ". Write the approved file to 'M' at " + Address(0) +
                   "? Its configuration is replaced (1 difference). [y/N] ",
               run.Err);
     EXPECT_FALSE(written());

@@ -325,7 +325,7 @@ TEST_P(RestoreNames, AnotherNameIsSaidFirst) {
         EXPECT_EQ(write, question);
     } else {
         EXPECT_TRUE(nameChanged);
-        EXPECT_EQ("the module at " + Address() + " now calls itself '" + c.Reported + "'; at its last " +
+        EXPECT_EQ("The module at " + Address() + " now calls itself '" + c.Reported + "'; at its last " +
                       c.At + " it called itself '" + c.Earlier + "'. " + write,
                   question);
     }
