@@ -50,7 +50,8 @@ xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
         echo "$out/$2"
     }
     find_window() {
-        timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null | head -n1
+        # Nothing found is an empty answer, told by the caller, not the end of the script (pipefail).
+        { timeout 60 xdotool search --sync --onlyvisible --name "$1" 2>/dev/null || true; } | head -n1
     }
     "$wine64" "$deployed/VeltAbRioCfgAdpt.exe" "$config" &
     main=$(find_window "^VeltAbRioCfgAdpt - MILL-HOT-END|^VeltAbRioCfgAdpt - NoName - large-plant")
@@ -64,6 +65,8 @@ xvfb-run -a -s '-screen 0 1280x800x24' bash -c '
     import -window root -crop "${WIDTH}x$((HEIGHT + 40))+$X+$Y" +repage "$out/menu-file.png"
     echo "$out/menu-file.png"
     xdotool key Escape Escape
+    # The menu bar lets the keyboard go only once both Escapes are handled.
+    sleep 1
     # The tree: the root, the first rack, its first partial rack, its first slot; Enter opens the
     # slot as a double-click on it does.
     xdotool windowfocus --sync "$main" key --delay 150 Home Right Down Right Down Right Down Return
