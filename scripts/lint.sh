@@ -34,7 +34,8 @@ else
 fi
 
 echo "== clang-tidy ($dir)"
-# The records' keys themselves: the same on every machine, changed by what changes the analysis.
+# The records' keys themselves: the same on every machine, changed by what changes the analysis; and
+# the documents' link check (scripts/check-docs.py), whose test lies beside.
 python3 -m unittest discover -s scripts/tests
 
 # .clang-tidy holds the checks and makes every finding an error. Files found clean are remembered by

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, then builds and runs every test twice: in a normal build and in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting,
-# runs the static analysers over the Linux and the Windows files (scripts/lint.sh), runs a short soak
-# against the simulator, runs the tests that use threads under ThreadSanitizer (scripts/tsan.sh),
-# replays the fuzz corpus, builds the Windows programs and runs their tests under Wine, then builds
-# the installable packages and tests them as a user meets them.
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors. Also checks formatting
+# and the documents' links (scripts/check-docs.py), runs the static analysers over the Linux and the
+# Windows files (scripts/lint.sh), runs a short soak against the simulator, runs the tests that use
+# threads under ThreadSanitizer (scripts/tsan.sh), replays the fuzz corpus, builds the Windows programs
+# and runs their tests under Wine, then builds the installable packages and tests them as a user meets
+# them.
 #
 # The Windows half (scripts/windows-stages.sh: the Windows build, its analysis, its tests under Wine,
 # the packages and their tests) runs beside the Linux half once the Linux build is there: most of it
@@ -50,6 +51,8 @@ stage() {
 format_check() {
   echo "== format check"
   git ls-files -- '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+  # Every relative link and picture of README.md and docs/ leads to a file and heading of the repository.
+  python3 scripts/check-docs.py
 }
 configure_and_build() {
   local dir=$1; shift
