@@ -41,7 +41,7 @@ std::string UsageText() {
         "  --version             show the program's version\n"
         "\n"
         "--json (show, diff, compare, blocks, identify, plant check, plant backup) prints one JSON\n"
-        "document on stdout instead; its shape is described in the README.\n"
+        "document on stdout instead; its shape is described in docs/json.md.\n"
         "\n"
         "An inventory is a CSV file with the header \"name,address,file,tags\", one module a line:\n"
         "its name (also its backup's file name), its address w.x.y.z[:PORT], its approved\n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks optimised (with debug information, for profilers) into build/release and runs
 # them; then measures `veltcfg check` on the large example as a process: wall time from start to exit
-# and peak memory, the median of several runs. The README's performance table holds these figures.
+# and peak memory, the median of several runs. The performance table of docs/development.md holds
+# these figures.
 # Arguments go to the benchmark program, e.g. --benchmark_filter=Config --benchmark_repetitions=5.
 set -euo pipefail
 cd "$(dirname "$0")/.."

@@ -50,7 +50,7 @@ name=VeltAbRioCfgAdpt-$version-win64
 folder=$work/$name
 bash scripts/windows-deploy.sh "$windows" "$qt" "$folder"
 # The command-line tools go beside the programs before the lists are made, so that the installer puts
-# them into the install folder (where the README's scheduled task calls veltcfg.exe) and its
+# them into the install folder (where the scheduled task of docs/plant.md calls veltcfg.exe) and its
 # uninstaller removes them again.
 cp "$windows/cli/veltcfg.exe" "$windows/tools/module-sim/velt-module-sim.exe" "$folder/"
 x86_64-w64-mingw32-strip --strip-unneeded "$folder/veltcfg.exe" "$folder/velt-module-sim.exe"

@@ -2,7 +2,7 @@
 # Measures `veltcfg plant check` against a simulated plant of 25, 250 and 1,000 modules, one of them
 # silent: wall time from start to exit, modules per second and veltcfg's peak memory (GNU time's
 # maximum resident set size), for --jobs 16 (the default), 1 and 64. The lines of --jobs 1 and
-# --jobs 64 must be the same. The README's performance table holds these figures.
+# --jobs 64 must be the same. The performance table of docs/development.md holds these figures.
 #
 # The modules listen on 127.88.x.y, on port VELT_BENCH_PORT (42889 unless set); counts to measure can
 # be given as arguments (default: 25 250 1000).

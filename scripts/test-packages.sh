@@ -5,9 +5,9 @@
 #    again, so that the machine stays as it was;
 #  - the Windows installer (where there is one) runs silently in a fresh Wine prefix: the installed
 #    program starts with a file given to it, shows it, keeps its settings at its registry keys; both
-#    Start-menu entries are there, the Plant one with --plant; veltcfg.exe lies where the README's
-#    scheduled task calls it and starts there; and the uninstaller removes every installed file and both
-#    entries and leaves the user's files and settings.
+#    Start-menu entries are there, the Plant one with --plant; veltcfg.exe lies where the scheduled
+#    task of docs/plant.md calls it and starts there; and the uninstaller removes every installed file
+#    and both entries and leaves the user's files and settings.
 set -euo pipefail
 
 # The first visible window with a title matching NAME, waited for up to LIMIT seconds. xdotool's search
@@ -99,14 +99,16 @@ expect_value() {  # KEY NAME TYPE [DATA]
 }
 reg_has_key() { wine reg query "$1" >/dev/null 2>&1; }
 
-# The program that the README's scheduled task runs (its Windows path): the quoted first word of the
-# /TR command of the one schtasks line, written there as /TR "\"PROGRAM\" ARGUMENTS".
+# The program that the scheduled task of the plant guide (docs/plant.md) runs (its Windows path): the
+# quoted first word of the /TR command of the one schtasks line, written there as
+# /TR "\"PROGRAM\" ARGUMENTS".
+task_doc=docs/plant.md
 task_program() {
     local line rest
-    line=$(grep -E '^ +schtasks /Create ' README.md) || fail "README.md has no schtasks line"
-    [[ "$line" != *$'\n'* ]] || fail "README.md has more than one schtasks line"
+    line=$(grep -E '^ +schtasks /Create ' "$task_doc") || fail "$task_doc has no schtasks line"
+    [[ "$line" != *$'\n'* ]] || fail "$task_doc has more than one schtasks line"
     rest=${line#*'/TR "\"'}
-    [[ "$rest" != "$line" && "$rest" == *'\"'* ]] || fail "README.md's schtasks line has no /TR \"\\\"PROGRAM\\\" ...\""
+    [[ "$rest" != "$line" && "$rest" == *'\"'* ]] || fail "$task_doc's schtasks line has no /TR \"\\\"PROGRAM\\\" ...\""
     echo "${rest%%'\"'*}"
 }
 
@@ -131,11 +133,11 @@ install_run_uninstall() {
         [[ -f "$instdir/$f" ]] || fail "$mode: $instdir/$f not installed"
     done
     # The command-line tools start from the install folder; for all users veltcfg.exe is run at the
-    # path of the README's scheduled task, which must be where the installer put it.
+    # path of the scheduled task of docs/plant.md, which must be where the installer put it.
     local cli_win=$instdir_win\\veltcfg.exe got
     if [[ "$mode" == all ]]; then
         cli_win=$(task_program)
-        [[ -f "$(wine winepath -u "$cli_win" | tr -d '\r')" ]] || fail "$mode: nothing installed at $cli_win, the program of README.md's scheduled task"
+        [[ -f "$(wine winepath -u "$cli_win" | tr -d '\r')" ]] || fail "$mode: nothing installed at $cli_win, the program of $task_doc's scheduled task"
     fi
     got=$(wine "$cli_win" --version | tr -d '\r') || fail "$mode: $cli_win --version failed"
     [[ "$got" == "veltcfg $version" ]] || fail "$mode: $cli_win --version: '$got'"
