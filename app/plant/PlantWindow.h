@@ -71,7 +71,7 @@ class PlantWindow : public QWidget {
     // Restores the version to the module, after the guards and the user's yes. The module is the one
     // the command was started for: when the inventory no longer has it (edited since), it says so and
     // does nothing.
-    void Restore(const velt::InventoryModule& module, const velt::RestoreVersion& version);
+    void Restore(const velt::InventoryModule& wanted, const velt::RestoreVersion& version);
     void ExportReport();
     void PrintReport();
     void EditSettings();

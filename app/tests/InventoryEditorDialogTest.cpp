@@ -133,8 +133,11 @@ TEST(InventoryEditorDialogTest, ALargePlantOpensUnchangedAndClosesUnasked) {
         const std::string name = i % 3 == 0   ? "\" Press " + n + "\""
                                  : i % 3 == 1 ? "\"#" + n + " Oven\""
                                               : "M" + n;
-        text += name + ",10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1) + ",m" + n +
-                ".VeltAbRioAdpt," + (i % 2 == 0 ? std::string() : "\"  north line" + n + " \"") + "\r\n";
+        text += name;
+        text += ",10.0." + std::to_string(i / 250) + "." + std::to_string(i % 250 + 1);
+        text += ",m" + n + ".VeltAbRioAdpt,";
+        if (i % 2 != 0) text += "\"  north line" + n + " \"";
+        text += "\r\n";
     }
     test::TempDir dir;
     const std::string path = dir.File("plant.csv");
