@@ -11,6 +11,16 @@ namespace {
 
 constexpr const char* kVersionLine = "veltcfg " VELT_VERSION_TEXT;
 
+// The global options as the whole program's usage text and each command's list them.
+constexpr const char* kGlobalOptionsText =
+    "Global options (before or after the command):\n"
+    "  --templates DIR       the BT module template folder (default: Templates beside veltcfg)\n"
+    "  --port N              TCP port of the module (default: 42889); for a plant, of the\n"
+    "                        inventory's addresses given without one\n"
+    "  --strict-templates    a template that cannot be loaded fails the command\n"
+    "  -h, --help            show this text\n"
+    "  --version             show the program's version\n";
+
 bool ParsePort(const std::string& text, uint16_t& port) {
     unsigned value = 0;
     const char* end = text.data() + text.size();
@@ -18,6 +28,13 @@ bool ParsePort(const std::string& text, uint16_t& port) {
     if (ec != std::errc() || ptr != end || value == 0 || value > 65535) return false;
     port = static_cast<uint16_t>(value);
     return true;
+}
+
+const CommandSpec* FindCommand(const std::string& name) {
+    for (const auto& cmd : Commands()) {
+        if (name == cmd.Name) return &cmd;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -30,15 +47,9 @@ std::string UsageText() {
         "\n"
         "Commands:\n";
     for (const auto& cmd : Commands()) text += std::string("  ") + cmd.Synopsis + "\n";
+    text += "\n";
+    text += kGlobalOptionsText;
     text +=
-        "\n"
-        "Global options (before or after the command):\n"
-        "  --templates DIR       the BT module template folder (default: Templates beside veltcfg)\n"
-        "  --port N              TCP port of the module (default: 42889); for a plant, of the\n"
-        "                        inventory's addresses given without one\n"
-        "  --strict-templates    a template that cannot be loaded fails the command\n"
-        "  -h, --help            show this text\n"
-        "  --version             show the program's version\n"
         "\n"
         "--json (show, diff, compare, blocks, identify, plant check, plant backup) prints one JSON\n"
         "document on stdout instead; its shape is described in docs/json.md.\n"
@@ -54,6 +65,12 @@ std::string UsageText() {
         "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n"
         "plant restore: 0 the module holds the version, 2 not restored.\n";
     return text;
+}
+
+std::string CommandUsageText(const CommandSpec& cmd) {
+    return std::string("usage: veltcfg [GLOBAL OPTIONS] ") + cmd.Name + " [ARGS] [OPTIONS]\n\n  " +
+           cmd.Synopsis + "\n\n" + kGlobalOptionsText +
+           "\n'veltcfg --help' lists every command, the form of an inventory and the exit codes.\n";
 }
 
 int UsageError(CliContext& ctx, const std::string& message) {
@@ -101,7 +118,9 @@ int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std:
     }
 
     if (help) {
-        out << UsageText();
+        // A command's own text when it names one; an unknown word gets the whole list to choose from.
+        const CommandSpec* named = FindCommand(command);
+        out << (named != nullptr ? CommandUsageText(*named) : UsageText());
         return kExitOk;
     }
     if (version) {
@@ -112,9 +131,7 @@ int RunCli(const std::vector<std::string>& args, const std::string& exeDir, std:
         err << UsageText();
         return kExitUsage;
     }
-    for (const auto& cmd : Commands()) {
-        if (command == cmd.Name) return cmd.Run(ctx);
-    }
+    if (const CommandSpec* named = FindCommand(command)) return named->Run(ctx);
     return UsageError(ctx, "unknown command '" + command + "'");
 }
 

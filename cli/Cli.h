@@ -37,6 +37,9 @@ const std::vector<CommandSpec>& Commands();
 
 std::string UsageText();
 
+// The usage text of one command: its lines of UsageText() and the global options.
+std::string CommandUsageText(const CommandSpec& cmd);
+
 // Runs veltcfg with the given arguments (argv[0] excluded). exeDir is the folder of the executable,
 // from which the default template folder follows.
 // A question is asked only when in is a terminal.
