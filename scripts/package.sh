@@ -6,7 +6,8 @@
 #                                             veltcfg.exe, velt-module-sim.exe and the examples
 #   VeltAbRioCfgAdpt-VERSION-win64-setup.exe  Windows installer (NSIS) of the same programs with
 #                                             veltcfg.exe and velt-module-sim.exe (no examples)
-#   velt-ab-rio_VERSION_amd64.deb             the Linux build, for Debian 12
+#   velt-ab-rio_VERSION_amd64.deb             the Linux build, for Debian 12, with the manual pages
+#                                             and veltcfg's bash completion
 #
 # --no-deb leaves the Debian package out (and build/release alone, which it is built from).
 # Qt for Windows comes from scripts/qt-windows.sh: the shared tarball, or, where there is none, built
@@ -34,7 +35,8 @@ if ((deb)); then
     echo "== the Debian package"
     linux=build/release
     [[ -f "$linux/CMakeCache.txt" ]] || cmake -S . -B "$linux" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-    cmake --build "$linux" -j "$jobs" --target VeltAbRioCfgAdpt VeltDiagMonAdpt VeltBtMonAdpt veltcfg velt-module-sim
+    cmake --build "$linux" -j "$jobs" --target VeltAbRioCfgAdpt VeltDiagMonAdpt VeltBtMonAdpt veltcfg velt-module-sim \
+        VeltAbRioCfgAdpt_man_page veltcfg_man_page velt-module-sim_man_page veltcfg_bash_completion
     (cd "$linux" && cpack -G DEB -B "$work/deb" >/dev/null)
     mv "$work"/deb/*.deb "$out/"
     echo "$out/velt-ab-rio_${version}_amd64.deb"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests the packages that scripts/package.sh put into build/packages, as a user meets them:
-#  - the Debian package installs with apt-get, its program starts on a virtual X server with a file
-#    given to it, shows it, is closed through File > Exit and keeps its settings; then it is removed
-#    again, so that the machine stays as it was;
+#  - the Debian package installs with apt-get, man shows its manual pages, bash-completion loads
+#    veltcfg's completion, its program starts on a virtual X server with a file given to it, shows it,
+#    is closed through File > Exit and keeps its settings; then it is removed again, so that the machine
+#    stays as it was;
 #  - the Windows installer (where there is one) runs silently in a fresh Wine prefix: the installed
 #    program starts with a file given to it, shows it, keeps its settings at its registry keys; both
 #    Start-menu entries are there, the Plant one with --plant; veltcfg.exe lies where the scheduled
@@ -43,6 +44,32 @@ apt_get() {
     rm -f "$log"
 }
 
+# The installed manual pages as man finds them by name, and veltcfg's completion as bash-completion
+# loads it for the command.
+test_deb_manuals() {
+    local page shown
+    for page in veltcfg velt-module-sim VeltAbRioCfgAdpt; do
+        [[ "$(man -w "$page")" == "/usr/share/man/man1/$page.1.gz" ]] || fail "man -w $page: '$(man -w "$page" 2>&1)'"
+        shown=$(MANWIDTH=100 man -P cat "$page" 2>&1) || fail "man $page: $shown"
+        [[ "$shown" == *$'\nNAME\n       '"$page - "* ]] || fail "man $page shows no NAME line: $shown"
+    done
+    shown=$(MANWIDTH=100 man -P cat veltcfg 2>&1)
+    [[ "$shown" == *"plant restore INVENTORY NAME --into DIR"* ]] || fail "man veltcfg lacks plant restore"
+    echo "man veltcfg:"
+    head -n 12 <<<"$shown" | sed 's/^/    /'
+    # The loader returns 124 when it found the completion: bash then completes again with it.
+    shown=$(bash -c 'source /usr/share/bash-completion/bash_completion; _completion_loader veltcfg
+                     complete -p veltcfg && for line in "veltcfg pl" "veltcfg plant res" "veltcfg plant restore --a"; do
+                         read -ra COMP_WORDS <<<"$line"; COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); _veltcfg
+                         echo "$line -> ${COMPREPLY[*]}"; done' 2>&1) || fail "veltcfg's completion: $shown"
+    [[ "$shown" == "complete -F _veltcfg veltcfg
+veltcfg pl -> plant
+veltcfg plant res -> restore
+veltcfg plant restore --a -> --allow-empty --any-name --approved" ]] || fail "veltcfg's completion: $shown"
+    echo "bash completion loaded by bash-completion:"
+    sed 's/^/    /' <<<"$shown"
+}
+
 test_deb() {
     local deb=$packages/velt-ab-rio_${version}_amd64.deb
     [[ -f "$deb" ]] || fail "no $deb"
@@ -55,6 +82,7 @@ test_deb() {
     [[ "$(command -v VeltAbRioCfgAdpt)" == /usr/bin/VeltAbRioCfgAdpt ]] || fail "VeltAbRioCfgAdpt is not on PATH"
     compgen -G "/usr/lib/velt-ab-rio/Templates/*.BtModTpl" >/dev/null || fail "no templates beside the program"
     veltcfg check examples/small-plant.VeltAbRioAdpt >/dev/null || fail "veltcfg of the package"
+    test_deb_manuals
 
     local home
     home=$(mktemp -d)

@@ -1,6 +1,6 @@
 # Installs the build into PREFIX (emptied first) and checks that the desktop program finds its
 # Templates and monitors in its own folder (PROGRAM_DIR under PREFIX), that the commands in bin lead
-# there, and that the desktop entry and file type are laid out.
+# there, and that the desktop entry, file type, manual pages and completion are laid out.
 file(REMOVE_RECURSE "${PREFIX}")
 execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${PREFIX}"
                 RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -11,7 +11,9 @@ set(programs "${PREFIX}/${PROGRAM_DIR}")
 foreach(f ${PROGRAM_DIR}/VeltAbRioCfgAdpt ${PROGRAM_DIR}/VeltDiagMonAdpt ${PROGRAM_DIR}/VeltBtMonAdpt
           ${PROGRAM_DIR}/veltcfg ${PROGRAM_DIR}/velt-module-sim
           share/applications/velt-ab-rio.desktop share/mime/packages/velt-ab-rio.xml
-          share/icons/hicolor/scalable/apps/velt-ab-rio.svg)
+          share/icons/hicolor/scalable/apps/velt-ab-rio.svg
+          share/man/man1/VeltAbRioCfgAdpt.1.gz share/man/man1/veltcfg.1.gz share/man/man1/velt-module-sim.1.gz
+          share/bash-completion/completions/veltcfg)
   if(NOT EXISTS "${PREFIX}/${f}")
     message(FATAL_ERROR "missing after install: ${f}")
   endif()

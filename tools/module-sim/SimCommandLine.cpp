@@ -54,6 +54,7 @@ std::string SimUsageText() {
            "                        (default: Templates beside the program)\n"
            "  --live                let the plant move: counters count, BTW words and update times\n"
            "                        of the heard BT modules change over time\n"
+           "  -h, --help            show this text\n"
            "Faults (CMD is a command name such as ReadRioCfg, or its number):\n"
            "  --status CMD:CODE     answer CMD with this status code instead of doing it\n"
            "  --no-answer CMD       never answer CMD\n"
@@ -72,7 +73,6 @@ std::string SimUsageText() {
            "                        its line (--port for lines without one), named as in the inventory,\n"
            "                        holding its approved file's image; with --log and --templates only\n" +
            SimPlantTagsHelp() +
-           "  -h, --help            show this text\n"
            "\n"
            "Several connections are served at once, to one module and across modules.\n";
 }
