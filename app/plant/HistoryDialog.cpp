@@ -54,7 +54,10 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
     }
     if (entries_.empty()) new QTreeWidgetItem(list_, {QStringLiteral("No backup of this module yet")});
     list_->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    list_->setMinimumSize(520, 260);
+    // Wide enough for every column's header and cells: the last header was cut at the least width.
+    list_->header()->resizeSections(QHeaderView::ResizeToContents);
+    const int columns = list_->header()->length();
+    list_->setMinimumSize(std::max(520, columns + 2 * list_->frameWidth() + 4), 260);
     caption->setBuddy(list_);
     layout->addWidget(list_, 1);
 
