@@ -8,6 +8,7 @@
 #include "dialogs/VeltAbRioCfgView.h"
 #include "dialogs/VeltIpView.h"
 #include "help/HelpTopics.h"
+#include "plant/ScheduleView.h"
 
 namespace {
 
@@ -35,4 +36,5 @@ void RegisterDialogViews(DialogViewTable& table) {
     Add<velt::CVeltAbRioCfgDlg, VeltAbRioCfgView>(table, "CVeltAbRioCfgDlg");
     Add<velt::CModCfgDlg, ModCfgView>(table, "CModCfgDlg");
     Add<velt::CMapDlg, MapView>(table, "CMapDlg");
+    Add<velt::ScheduleDialog, ScheduleView>(table, "ScheduleDialog");
 }

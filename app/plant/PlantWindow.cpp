@@ -170,6 +170,11 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     folder_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     folder_->setText(QStringLiteral("Backup folder: %1").arg(ShownText(dir)));
     layout->addWidget(folder_);
+    schedule_ = new QLabel(this);
+    schedule_->setObjectName(QStringLiteral("schedule"));
+    schedule_->setWordWrap(true);
+    schedule_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(schedule_);
     notes_ = new QLabel(this);
     notes_->setObjectName(QStringLiteral("notes"));
     notes_->setWordWrap(true);
@@ -192,6 +197,7 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &PlantWindow::UpdateRowActions);
     ShowSummary();
+    ShowSchedule();
     UpdateRowActions();
     resize(place_.Width > 0 ? place_.Width : FittingWidth(), place_.Height > 0 ? place_.Height : 440);
 }
@@ -228,6 +234,9 @@ void PlantWindow::BuildMenus(QLayout* layout) {
     plant->addSeparator();
     runActions_.push_back(add(plant, "Edit &Inventory...", "Ctrl+E", [this] { EditInventory(); }));
     add(plant, "Se&ttings...", nullptr, &PlantWindow::EditSettings);
+    add(plant, "Sc&hedule...", nullptr, &PlantWindow::EditSchedule)->setObjectName(QStringLiteral("Schedule"));
+    removeSchedule_ = add(plant, "&Remove Schedule", nullptr, &PlantWindow::RemoveSchedule);
+    removeSchedule_->setObjectName(QStringLiteral("Remove Schedule"));
     plant->addSeparator();
     add(plant, "&Close", "Ctrl+W", &QWidget::close);
 
@@ -351,6 +360,7 @@ void PlantWindow::EndRun() {
     cancel_->setEnabled(false);
     progress_->setVisible(false);
     ShowSummary();
+    ShowSchedule();
     UpdateRowActions();
     Q_EMIT RunEnded();
 }

@@ -75,6 +75,10 @@ class PlantWindow : public QWidget {
     void ExportReport();
     void PrintReport();
     void EditSettings();
+    // The unattended run of this inventory and backup folder: set (or changed) in the Schedule dialog,
+    // removed after a question whose default is No.
+    void EditSchedule();
+    void RemoveSchedule();
     // The inventory editor over this window's inventory; rows is the row to add (Add This Module to a
     // Plant), if any. The window shows the inventory as saved.
     void EditInventory(const std::optional<velt::InventoryRow>& add = std::nullopt);
@@ -104,6 +108,8 @@ class PlantWindow : public QWidget {
     void BuildMenus(QLayout* layout);
     void ApplyFilter();
     void ShowSummary();
+    // The schedule's line: what is scheduled, a run that is missing, the next and the last run.
+    void ShowSchedule();
     void ShowNote(const std::string& text);
     void ShowNotes(const std::vector<std::string>& notes);
     // The summary of a log of the backup folder; what could not be read goes to notes.
@@ -147,6 +153,8 @@ class PlantWindow : public QWidget {
     QLabel* summary_ = nullptr;
     QLabel* notes_ = nullptr;
     QLabel* folder_ = nullptr;
+    QLabel* schedule_ = nullptr;
+    QAction* removeSchedule_ = nullptr;
     QLineEdit* filterText_ = nullptr;
     QComboBox* filterTag_ = nullptr;
     QPushButton* checkAll_ = nullptr;

@@ -264,6 +264,7 @@ void PlantWindow::ReloadLogs() {
     folder_->setText(QStringLiteral("Backup folder: %1").arg(ShownText(velt::BackupsDirOf(place_))));
     ShowNotes(notes);
     ShowSummary();
+    ShowSchedule();
     UpdateRowActions();
 }
 

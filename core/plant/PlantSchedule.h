@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -9,6 +10,10 @@
 #include "platform/SystemScheduler.h"
 
 namespace velt {
+
+// The hours an every-N-hours schedule may take: those that divide a day, so that each day's runs fall
+// at the same times and every system's scheduler can say it alike.
+inline constexpr std::array<int, 8> kScheduleHourSteps = {1, 2, 3, 4, 6, 8, 12, 24};
 
 // How often an unattended run starts.
 enum class ScheduleKind {

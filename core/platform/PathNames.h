@@ -24,6 +24,11 @@ std::string FolderPartOf(const std::string& path);
 // The part of the path after its last separator: the whole path when it has none.
 std::string FileNamePartOf(const std::string& path);
 
+// The path from the root, taken from the current folder when it is relative, with "." and ".."
+// steps resolved; the path itself when the system cannot tell the current folder. What a schedule
+// hands to a program started elsewhere must not depend on the folder it was given in.
+std::string FullPathOf(const std::string& path);
+
 // The file name of a program of this system: on Windows with ".exe" appended.
 std::string ProgramFileName(std::string_view name);
 

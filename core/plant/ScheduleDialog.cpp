@@ -1,0 +1,130 @@
+#include "plant/ScheduleDialog.h"
+
+#include <algorithm>
+
+#include "plant/UtcTime.h"
+#include "platform/Format.h"
+#include "platform/LocalTime.h"
+#include "platform/PathNames.h"
+#include "platform/SchedulerLogon.h"
+
+namespace velt {
+
+ScheduleDialog::ScheduleDialog(const std::string& inventory, const std::string& into) {
+    LoadError = ReadScheduleRecord(inventory, into, Existing);
+    if (Existing) Schedule = Existing->Schedule;
+    // The window's inventory and folder are what is scheduled, whatever the record names.
+    Schedule.Inventory = inventory;
+    Schedule.Into = into;
+}
+
+bool ScheduleDialog::OffersLoggedOffRuns() {
+    return SchedulerNeedsPasswordForLoggedOffRuns();
+}
+
+std::string ScheduleDialog::LoggedOffNote() {
+    return LoggedOffRunsNote();
+}
+
+std::string ScheduleDialog::HookCommandFor(const std::string& program) {
+    if (!program.empty() && program.find_first_of(" \t\"") == std::string::npos) return program;
+    std::string word = "\"";
+    for (const char c : program) word += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return word + "\"";
+}
+
+FileChooser ScheduleDialog::HookChooser(const std::string& title) {
+    FileChooser chooser;
+    chooser.Title = title;
+    const std::string programs = ProgramFileName("*");
+    chooser.Filter = "Programs (" + programs + ")|" + programs + "|All Files (*)|*||";
+    return chooser;
+}
+
+bool ScheduleDialog::OnOk(Host& host) const {
+    ErrorText error = CheckSchedule(Schedule);
+    if (!error && Schedule.WhenLoggedOff && OffersLoggedOffRuns() && Password.empty())
+        error = "Runs while nobody is logged on need your password: type it, or clear \"Run also when "
+                "nobody is logged on\".";
+    if (!error) return true;
+    host.Ask(*error, kCaption, MsgButtons::Ok, MsgIcon::Warning);
+    return false;
+}
+
+namespace {
+
+// Overwrites the password before its memory is given back.
+void Wipe(std::string& secret) {
+    std::fill(secret.begin(), secret.end(), '\0');
+    secret.clear();
+}
+
+}  // namespace
+
+ScheduleOutcome ApplySchedule(ScheduleDialog& dialog, const std::string& veltcfg) {
+    ScheduledTaskPlace place;
+    const std::string password = dialog.Schedule.WhenLoggedOff ? dialog.Password : std::string();
+    ErrorText error = SetPlantSchedule(dialog.Schedule, veltcfg, password, place);
+    Wipe(dialog.Password);
+    std::string copy = password;
+    Wipe(copy);
+    if (error) return {false, "The schedule was not set: " + *error};
+    std::string text = place.Registered ? "Scheduled " + ScheduleText(dialog.Schedule) + ": " + place.Where + "."
+                                        : "The schedule was not registered.";
+    if (!place.Advice.empty()) text += "\n" + place.Advice;
+    return {place.Registered, text};
+}
+
+ScheduleOutcome RemoveSchedule(const std::string& inventory, const std::string& into) {
+    bool removed = false;
+    if (auto error = RemovePlantSchedule(inventory, into, removed))
+        return {false, "The schedule was not removed: " + *error};
+    return {removed, removed ? "The schedule was removed." : "There was no schedule to remove."};
+}
+
+std::string LastRunStamp(const std::map<std::string, ModuleLogSummary>& log) {
+    std::string latest;
+    for (const auto& [name, summary] : log) latest = std::max(latest, summary.Last.Time);
+    return latest;
+}
+
+std::string LastRunText(const std::map<std::string, ModuleLogSummary>& log, bool check) {
+    const std::string stamp = LastRunStamp(log);
+    if (stamp.empty()) return {};
+    int good = 0;
+    int changed = 0;
+    int bad = 0;
+    for (const auto& [name, summary] : log) {
+        if (summary.Last.Time != stamp) continue;
+        const std::string& result = summary.Last.Result;
+        if (check ? result == "same" : result == "ok")
+            ++good;
+        else if (check && result == "differs")
+            ++changed;
+        else
+            ++bad;
+        if (!check && summary.Last.Changed) ++changed;
+    }
+    std::string text = UtcTextOfStamp(stamp) + ": ";
+    if (check) return text + Format("%d same, %d differ, %d not checked", good, changed, bad);
+    return text + Format("%d backed up (%d changed), %d not backed up", good, changed, bad);
+}
+
+std::string ScheduleLine(const std::optional<ScheduleRecord>& record,
+                         const std::map<std::string, ModuleLogSummary>& log,
+                         std::chrono::system_clock::time_point now) {
+    if (!record) return "No schedule.";
+    const PlantSchedule& schedule = record->Schedule;
+    std::string line;
+    const std::string missed = MissedRunText(*record, LastRunStamp(log), now);
+    if (!missed.empty()) line = "Warning: " + missed + ". ";
+    line += "Scheduled: " + std::string(schedule.Check ? "check " : "backup ") + ScheduleText(schedule);
+    if (record->Where.empty())
+        line += " (not registered: the crontab line is to be added by hand)";
+    line += " \xC2\xB7 next run " + LocalMinuteText(NextRun(schedule, now));
+    const std::string last = LastRunText(log, schedule.Check);
+    line += " \xC2\xB7 last run " + (last.empty() ? std::string("none yet") : last);
+    return line;
+}
+
+}  // namespace velt
