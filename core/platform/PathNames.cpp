@@ -1,5 +1,7 @@
 #include "platform/PathNames.h"
 
+#include <filesystem>
+
 namespace velt {
 namespace {
 
@@ -25,6 +27,13 @@ std::string FolderPartOf(const std::string& path) {
 std::string FileNamePartOf(const std::string& path) {
     const auto slash = LastSeparator(path);
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string FullPathOf(const std::string& path) {
+    std::error_code ec;
+    const auto full = std::filesystem::absolute(FsPath(path), ec);
+    if (ec) return path;
+    return Utf8FromPath(full.lexically_normal());
 }
 
 }  // namespace velt

@@ -24,6 +24,10 @@ std::string FolderPartOf(const std::string& path);
 // The part of the path after its last separator: the whole path when it has none.
 std::string FileNamePartOf(const std::string& path);
 
+// The path made full from the current folder, "." and ".." taken out by name (links are not followed);
+// the path as it is when the system cannot tell the current folder.
+std::string FullPathOf(const std::string& path);
+
 // The file name of a program of this system: on Windows with ".exe" appended.
 std::string ProgramFileName(std::string_view name);
 
