@@ -89,8 +89,10 @@ ErrorText CheckSchedule(const PlantSchedule& s) {
         return std::string("a check keeps no backup to commit: --git and --push are for a scheduled backup");
     if (s.Push && !s.Git) return std::string("--push pushes the commit of --git: give --git too");
     std::vector<std::string> words;
-    if (auto error = SplitCommandWords(s.OnChange, words)) return "--on-change: " + *error;
-    if (auto error = SplitCommandWords(s.OnFailure, words)) return "--on-failure: " + *error;
+    for (const auto& [option, hook] :
+         {std::pair{"--on-change", &s.OnChange}, std::pair{"--on-failure", &s.OnFailure}})
+        if (!hook->empty())
+            if (auto error = SplitCommandWords(*hook, words)) return std::string(option) + ": " + *error;
     return std::nullopt;
 }
 

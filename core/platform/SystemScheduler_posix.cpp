@@ -52,8 +52,7 @@ ErrorText Systemctl(const std::vector<std::string>& args, std::string* output = 
 // Why no user systemd can take the timer; nothing when one runs.
 std::optional<std::string> NoUserSystemd() {
     if (!FindProgramOnPath("systemctl")) return std::string("no systemctl on this computer");
-    if (auto error = Systemctl({"show-environment"}))
-        return "the user's systemd does not answer (" + *error + ")";
+    if (auto error = Systemctl({"show-environment"})) return error;
     return std::nullopt;
 }
 
