@@ -63,7 +63,9 @@ std::string UsageText() {
         "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n"
         "plant check: 0 all the same, 1 some differ, 2 some not checked (no approved file,\n"
         "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n"
-        "plant restore: 0 the module holds the version, 2 not restored.\n";
+        "plant restore: 0 the module holds the version, 2 not restored.\n"
+        "plant schedule: 0 done, 2 not done (also when no user systemd runs; the message gives\n"
+        "the crontab line to add instead).\n";
     return text;
 }
 

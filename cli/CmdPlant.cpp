@@ -22,6 +22,8 @@
 #include "plant/PlantHooks.h"
 #include "plant/PlantReport.h"
 #include "plant/PlantRestore.h"
+#include "plant/PlantTable.h"
+#include "plant/ScheduleStatus.h"
 #include "platform/CancelSignal.h"
 #include "platform/InterruptSignal.h"
 #include "platform/PathNames.h"
@@ -175,6 +177,24 @@ void ReportStop(CliContext& ctx, const PlantRun& run, int stopped) {
                  << " not done\n";
 }
 
+// With a backup log in the folder: each module whose last backup taken is stale, as the Plant window
+// marks it, on stderr.
+void ReportStaleBackups(CliContext& ctx, const Inventory& plant, const std::string& dir,
+                        std::chrono::system_clock::time_point now) {
+    std::map<std::string, ModuleLogSummary> backups;
+    if (ReadLogSummary(dir, kBackupLogName, backups) || backups.empty()) return;  // no backups kept there
+    for (const InventoryModule& m : plant.Modules) {
+        const auto it = backups.find(m.Name);
+        const int age = BackupAgeDays(it == backups.end() ? std::string() : it->second.LastOk, now);
+        if (!IsStaleBackup(age, kDefaultStaleDays)) continue;
+        *ctx.Err << "veltcfg: " << VisibleText(m.Name) << ": "
+                 << (age < 0 ? std::string("no backup taken")
+                             : "last backup taken " + std::to_string(age) + (age == 1 ? " day" : " days") +
+                                   " ago")
+                 << " (stale after " << kDefaultStaleDays << " days)\n";
+    }
+}
+
 int RunPlantCheck(CliContext& ctx) {
     const bool json = TakeFlag(ctx, "--json");
     CommandArgs args;
@@ -220,6 +240,7 @@ int RunPlantCheck(CliContext& ctx) {
             .Member("stopped", summary.Stopped);
     });
     for (const auto& p : problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
+    if (backups != nullptr) ReportStaleBackups(ctx, run.Plant, *backups, run.Options.Clock());
     RunHooks(ctx, notifier);
     ReportStop(ctx, run, summary.Stopped);
     return problems.empty() ? summary.ExitCode() : kPlantExitNotChecked;
@@ -297,8 +318,14 @@ int RunPlantReport(CliContext& ctx) {
     CheckSummary summary;
     const std::string title = DisplayNameOf(args.Words[0]);
     std::vector<std::string> notes;
+    // A schedule of the inventory into the folder that missed its run says so on the page.
+    std::string missed;
+    if (backups != nullptr)
+        if (auto error = ScheduleMissedRun(FullPathOf(args.Words[0]), FullPathOf(*backups),
+                                           run.Options.Clock(), missed, &notes))
+            notes.push_back(*error);
     const ErrorText error = WritePlantReport(run.Plant, run.Options, backups ? *backups : std::string(), *out,
-                                             title, summary, &notes);
+                                             title, summary, &notes, missed);
     for (const auto& note : notes) *ctx.Err << "veltcfg: " << VisibleText(note) << "\n";
     if (error) {
         *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
@@ -388,15 +415,20 @@ int RunPlantRestore(CliContext& ctx) {
 
 }  // namespace
 
+int RunPlantSchedule(CliContext& ctx);
+
 int RunPlant(CliContext& ctx) {
-    if (ctx.Args.empty()) return UsageError(ctx, "missing plant command (check, backup, report or restore)");
+    if (ctx.Args.empty())
+        return UsageError(ctx, "missing plant command (check, backup, report, restore or schedule)");
     const std::string sub = ctx.Args.front();
     ctx.Args.erase(ctx.Args.begin());
     if (sub == "check") return RunPlantCheck(ctx);
     if (sub == "backup") return RunPlantBackup(ctx);
     if (sub == "report") return RunPlantReport(ctx);
     if (sub == "restore") return RunPlantRestore(ctx);
-    return UsageError(ctx, "unknown plant command '" + sub + "' (check, backup, report or restore)");
+    if (sub == "schedule") return RunPlantSchedule(ctx);
+    return UsageError(ctx,
+                      "unknown plant command '" + sub + "' (check, backup, report, restore or schedule)");
 }
 
 }  // namespace velt::cli

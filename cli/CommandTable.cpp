@@ -82,7 +82,16 @@ const std::vector<CommandSpec>& Commands() {
          "                             with --yes an empty version (it would clear the module) is\n"
          "                             refused unless --allow-empty, and a module that calls itself\n"
          "                             otherwise than at its last backup or check unless --any-name;\n"
-         "                             --git commits what it kept",
+         "                             --git commits what it kept\n"
+         "  plant schedule INVENTORY --into DIR (--daily HH:MM | --weekdays DAYS --at HH:MM |\n"
+         "                 --every HOURS [--at HH:MM]) [--check] [--git] [--push] [HOOKS]\n"
+         "                             have the system's scheduler run plant backup (plant check\n"
+         "                             --backups DIR with --check) unattended; DAYS such as\n"
+         "                             mon,wed,fri or mon-fri, HOURS 1, 2, 3, 4, 6, 8, 12 or 24;\n"
+         "                             a new schedule of INVENTORY and DIR replaces the old one\n"
+         "  plant schedule INVENTORY --into DIR (--show [--json] | --remove)\n"
+         "                             show the schedule, its next run, its last run and a missed\n"
+         "                             run; or remove it",
          RunPlant},
     };
     return table;

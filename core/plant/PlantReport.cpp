@@ -14,7 +14,8 @@ constexpr const char* kStyle =
     "thead { display: table-header-group; }\n"
     "tr { break-inside: avoid; page-break-inside: avoid; }\n"
     "tr.differs td.state { background: #fde2b8; }\n"
-    "tr.failed td.state { background: #f6c3c3; }\n";
+    "tr.failed td.state { background: #f6c3c3; }\n"
+    "td.stale, p.missed { background: #fde2b8; }\n";
 
 // The row class that colours a state: same (none), differs, or not checked.
 const char* RowClass(CheckState state) {
@@ -33,6 +34,14 @@ std::string LastBackupCell(const ModuleLogSummary* m) {
     std::string cell = HtmlUtf8Text(UtcTextOfStamp(m->Last.Time)) + "<br>" + HtmlUtf8Text(m->Last.Result);
     if (m->Last.Result != "ok" && !m->Last.Message.empty()) cell += ": " + HtmlUtf8Text(m->Last.Message);
     return cell;
+}
+
+// The note under a stale last backup: its age, as the Plant window's cell gives it.
+std::string StaleNote(const ModuleLogSummary* m, std::chrono::system_clock::time_point now, int staleDays) {
+    const int age = BackupAgeDays(m == nullptr ? std::string() : m->LastOk, now);
+    if (!IsStaleBackup(age, staleDays)) return {};
+    if (age < 0) return m == nullptr || !m->HasBackupLine() ? std::string() : "<br>stale: no backup taken";
+    return Format("<br>stale: %d day%s old", age, age == 1 ? "" : "s");
 }
 
 std::string LastChangeCell(const ModuleLogSummary* m) {
@@ -54,6 +63,7 @@ std::string PlantReportHtml(const PlantReportData& data) {
     out += "<h1>" + title + "</h1>\n";
     out += "<p>Checked " + UtcText(data.Time) + " against the approved configuration files. " +
            HtmlUtf8Text(summary.Text()) + ".</p>\n";
+    if (!data.MissedRun.empty()) out += "<p class=\"missed\">" + HtmlUtf8Text(data.MissedRun) + ".</p>\n";
 
     out +=
         "<h2>Modules</h2>\n<table>\n<thead>\n<tr><th>Module</th><th>Address</th><th>Approved file</th>"
@@ -69,7 +79,11 @@ std::string PlantReportHtml(const PlantReportData& data) {
         if (data.Backups != nullptr) {
             const auto it = data.Backups->find(m.Name);
             const ModuleLogSummary* log = it == data.Backups->end() ? nullptr : &it->second;
-            out += "<td>" + LastBackupCell(log) + "</td><td>" + LastChangeCell(log) + "</td>";
+            const std::string stale = StaleNote(log, data.Time, data.StaleDays);
+            const bool marked = IsStaleBackup(
+                BackupAgeDays(log == nullptr ? std::string() : log->LastOk, data.Time), data.StaleDays);
+            out += std::string(marked ? "<td class=\"stale\">" : "<td>") + LastBackupCell(log) + stale +
+                   "</td><td>" + LastChangeCell(log) + "</td>";
         }
         out += "</tr>\n";
     }
@@ -97,7 +111,8 @@ std::string PlantReportHtml(const PlantReportData& data) {
 
 ErrorText WritePlantReport(const Inventory& inventory, const PlantOptions& options,
                            const std::string& backupsDir, const std::string& out, const std::string& title,
-                           CheckSummary& summary, std::vector<std::string>* notes) {
+                           CheckSummary& summary, std::vector<std::string>* notes,
+                           const std::string& missedRun) {
     std::map<std::string, ModuleLogSummary> backups;
     if (!backupsDir.empty()) {
         std::string log;
@@ -112,7 +127,8 @@ ErrorText WritePlantReport(const Inventory& inventory, const PlantOptions& optio
                          [&](const InventoryModule&, const ModuleCheck& check) { checks.push_back(check); });
     if (summary.Stopped > 0) return std::string("stopped before every module was checked; no report written");
     return WriteFileAtomically(
-        out, PlantReportHtml({inventory, checks, backupsDir.empty() ? nullptr : &backups, time, title}));
+        out, PlantReportHtml(
+                 {inventory, checks, backupsDir.empty() ? nullptr : &backups, time, title, missedRun}));
 }
 
 }  // namespace velt

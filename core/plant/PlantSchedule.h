@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ErrorText.h"
@@ -44,6 +45,12 @@ struct PlantSchedule {
 // without --git, a check with --git, a path that is not full, ...); nothing when it can.
 ErrorText CheckSchedule(const PlantSchedule& schedule);
 
+// Days as the command line and the record write them: "mon,wed,fri", also ranges such as "mon-fri"
+// (names of three letters, any case); false when the text names no day or something else.
+bool ParseWeekdays(std::string_view text, unsigned& days);
+// The days as "mon,wed,fri".
+std::string WeekdaysWords(unsigned days);
+
 // The schedule for people: "daily at 02:30", "on Mon, Wed and Fri at 06:00", "every 4 hours from
 // 00:30".
 std::string ScheduleText(const PlantSchedule& schedule);
@@ -72,6 +79,17 @@ struct ScheduleRecord {
     std::string User;        // who registered it, and on which computer
     std::string Computer;
 };
+
+// The record's file name in the backup folder: "schedule-NAME.txt" for the task's name.
+std::string ScheduleRecordFileName(const std::string& taskName);
+
+// The record as its file holds it: one "key=value" a line; a value's backslash and line breaks are
+// written as \\, \n and \r so that every value stays on its line.
+std::string ScheduleRecordText(const ScheduleRecord& record);
+// The reverse; lines of keys it does not know are passed over, so that a later program's record
+// still reads. The reason when the text is no record (the inventory, the folder or the kind missing
+// or out of range).
+ErrorText ReadScheduleRecordText(std::string_view text, ScheduleRecord& record);
 
 // Registers the schedule with the system's scheduler (replacing the one of the same inventory and
 // folder) and keeps its record; password as RegisterScheduledTask takes it, never kept.

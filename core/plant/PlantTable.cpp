@@ -77,6 +77,12 @@ std::string Joined(const std::vector<std::string>& words) {
 
 }  // namespace
 
+int BackupAgeDays(const std::string& lastBackup, std::chrono::system_clock::time_point now) {
+    const auto time = TimeOfStamp(lastBackup);
+    if (!time) return -1;
+    return static_cast<int>(std::chrono::floor<std::chrono::days>(now - *time).count());
+}
+
 PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, ModuleLogSummary>& checks,
                        const std::map<std::string, ModuleLogSummary>& backups,
                        std::chrono::system_clock::time_point now, int staleDays)
@@ -103,10 +109,8 @@ PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, M
             // The last backup that was taken: a line of a failed run is no backup.
             row.LastBackup = it->second.LastOk;
         }
-        if (const auto time = TimeOfStamp(row.LastBackup)) {
-            row.BackupAgeDays = static_cast<int>(std::chrono::floor<std::chrono::days>(now - *time).count());
-        }
-        row.StaleBackup = row.BackupAgeDays < 0 || row.BackupAgeDays >= staleDays_;
+        row.BackupAgeDays = BackupAgeDays(row.LastBackup, now);
+        row.StaleBackup = IsStaleBackup(row.BackupAgeDays, staleDays_);
         rows_.push_back(std::move(row));
         known_.push_back(known);
     }
@@ -166,7 +170,7 @@ void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::stri
 
 void PlantTable::SetStaleDays(int days) {
     staleDays_ = std::max(days, 1);
-    for (PlantRow& row : rows_) row.StaleBackup = row.BackupAgeDays < 0 || row.BackupAgeDays >= staleDays_;
+    for (PlantRow& row : rows_) row.StaleBackup = IsStaleBackup(row.BackupAgeDays, staleDays_);
 }
 
 std::string PlantTable::SummaryText() const {

@@ -17,6 +17,13 @@ namespace velt {
 
 inline constexpr int kDefaultStaleDays = 7;
 
+// Whole days from the last backup taken (a stamp; empty or no stamp: none) to now; -1 when none.
+int BackupAgeDays(const std::string& lastBackup, std::chrono::system_clock::time_point now);
+// Whether a backup of that age wants a look: none at all, or one of staleDays or more.
+inline bool IsStaleBackup(int ageDays, int staleDays) {
+    return ageDays < 0 || ageDays >= staleDays;
+}
+
 // A row's state, in the order of its priority: what needs a look first comes first.
 enum class RowState {
     Failed,          // unreachable, not an adapter module, not read, approved file not read

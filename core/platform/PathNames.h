@@ -24,9 +24,9 @@ std::string FolderPartOf(const std::string& path);
 // The part of the path after its last separator: the whole path when it has none.
 std::string FileNamePartOf(const std::string& path);
 
-// The path from the root, taken from the current folder when it is relative, with "." and ".."
-// steps resolved; the path itself when the system cannot tell the current folder. What a schedule
-// hands to a program started elsewhere must not depend on the folder it was given in.
+// The path made full from the current folder, "." and ".." taken out by name (links are not followed)
+// and a separator at its end dropped, so that "dir/" and "dir" give the same; the path as it is when
+// the system cannot tell the current folder.
 std::string FullPathOf(const std::string& path);
 
 // The file name of a program of this system: on Windows with ".exe" appended.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +12,7 @@
 
 #include "Cli.h"
 #include "plant/PlantFixture.h"
+#include "plant/UtcTime.h"
 #include "platform/InterruptSignal.h"
 #include "platform/PathNames.h"
 #include "support/LoopbackPorts.h"
@@ -385,6 +387,39 @@ TEST_F(PlantCliThreads, HooksHearOfChanges) {
     EXPECT_EQ(4u, test::ReadLines(into + "/check-log.csv").size());
 }
 
+// plant check --backups DIR tells on stderr each module whose last backup taken in DIR is stale, as
+// the Plant window marks it; a folder without a backup log keeps no backups and tells nothing.
+TEST(PlantCli, CheckTellsStaleBackups) {
+    test::TempDir dir;
+    test::ClosedPort refused[3];
+    const auto address = [&refused](int i) { return "127.0.0.1:" + std::to_string(refused[i].Port()); };
+    const std::string inv = dir.File("plant.csv");
+    test::WriteWholeFile(inv, "name,address,file,tags\nOLD," + address(0) + ",,\nFRESH," + address(1) +
+                                  ",,\nNEVER," + address(2) + ",,\n");
+    const auto now = std::chrono::system_clock::now();
+    const std::string backups = dir.File("backups");
+    std::filesystem::create_directory(backups);
+    const std::vector<std::string> args = {"plant", "check", inv, "--backups", backups};
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(2, cli::RunCli(args, "", out, err, false));
+    EXPECT_EQ("", err.str());
+
+    std::filesystem::remove(backups + "/check-log.csv");
+    test::WriteWholeFile(backups + "/backup-log.csv",
+                         "time,name,address,result,changed,differences,message,reported name\r\n" +
+                             UtcStamp(now - std::chrono::hours(24 * 9 + 1)) + ",OLD," + address(0) +
+                             ",ok,no,0,,\r\n" + UtcStamp(now - std::chrono::hours(1)) + ",FRESH," +
+                             address(1) + ",ok,no,0,,\r\n");
+    std::ostringstream out2;
+    std::ostringstream err2;
+    EXPECT_EQ(2, cli::RunCli(args, "", out2, err2, false));
+    EXPECT_EQ(
+        "veltcfg: OLD: last backup taken 9 days ago (stale after 7 days)\n"
+        "veltcfg: NEVER: no backup taken (stale after 7 days)\n",
+        err2.str());
+}
+
 // Wrong usage and an inventory that does not read: the message, nothing checked.
 TEST(PlantCli, UsageAndInventoryErrors) {
     test::TempDir dir;
@@ -395,10 +430,10 @@ TEST(PlantCli, UsageAndInventoryErrors) {
         int Exit;
         std::string Err;
     } cases[] = {
-        {{"plant"}, 2, "veltcfg: missing plant command (check, backup, report or restore)\n"},
+        {{"plant"}, 2, "veltcfg: missing plant command (check, backup, report, restore or schedule)\n"},
         {{"plant", "audit"},
          2,
-         "veltcfg: unknown plant command 'audit' (check, backup, report or restore)\n"},
+         "veltcfg: unknown plant command 'audit' (check, backup, report, restore or schedule)\n"},
         {{"plant", "check"}, 2, "veltcfg: missing INVENTORY\n"},
         {{"plant", "check", inv, "--jobs", "0"}, 2, "veltcfg: invalid value '0' for --jobs (1-256)\n"},
         {{"plant", "check", inv, "--jobs", "257"}, 2, "veltcfg: invalid value '257' for --jobs (1-256)\n"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "model/FieldText.h"
 #include "plant/PlantBackup.h"
@@ -78,6 +80,45 @@ TEST_F(PlantReportThreads, StoppedCheckWritesNothing) {
     ASSERT_TRUE(error);
     EXPECT_EQ("stopped before every module was checked; no report written", *error);
     EXPECT_EQ("yesterday", test::ReadWholeFile(out));
+}
+
+// A module's last backup taken is marked when stale, by the Plant window's rule (none taken, or as old
+// as the stale days or older); a missed scheduled run shows under the title.
+TEST(PlantReportPage, MarksStaleBackupsAndAMissedRun) {
+    Inventory plant;
+    for (const char* name : {"OLD", "FRESH", "FAILED", "NEVER"}) {
+        InventoryModule m;
+        m.Name = name;
+        plant.Modules.push_back(m);
+    }
+    const std::vector<ModuleCheck> checks(4, ModuleCheck{CheckState::Same, "", {}});
+    std::map<std::string, ModuleLogSummary> backups;
+    backups["OLD"].Last = {"20261208T023000Z", "OLD", "", "ok", false, 0, ""};
+    backups["OLD"].LastOk = "20261208T023000Z";
+    backups["FRESH"].Last = {"20261217T023000Z", "FRESH", "", "ok", false, 0, ""};
+    backups["FRESH"].LastOk = "20261217T023000Z";
+    backups["FAILED"].Last = {"20261217T023000Z", "FAILED", "", "unreachable", false, -1, "no answer"};
+    const auto now = sys_days{year{2026} / December / 18} + hours{12};
+    PlantReportData data{plant, checks, &backups, now, "plant.csv", "no scheduled backup since <then>"};
+    data.StaleDays = 7;
+    const std::string html = PlantReportHtml(data);
+    EXPECT_NE(std::string::npos, html.find("<p class=\"missed\">no scheduled backup since &lt;then&gt;.</p>"))
+        << html;
+    EXPECT_NE(std::string::npos,
+              html.find("<td class=\"stale\">2026-12-08 02:30:00 UTC<br>ok<br>stale: 10 days old</td>"))
+        << html;
+    EXPECT_NE(std::string::npos, html.find("<td>2026-12-17 02:30:00 UTC<br>ok</td>")) << html;
+    EXPECT_NE(
+        std::string::npos,
+        html.find("<td class=\"stale\">2026-12-17 02:30:00 UTC<br>unreachable: no answer<br>stale: no backup "
+                  "taken</td>"))
+        << html;
+    EXPECT_NE(std::string::npos, html.find("<td class=\"stale\">no backup</td>")) << html;
+    data.StaleDays = 11;
+    data.MissedRun.clear();
+    const std::string later = PlantReportHtml(data);
+    EXPECT_NE(std::string::npos, later.find("<td>2026-12-08 02:30:00 UTC<br>ok</td>")) << later;
+    EXPECT_EQ(std::string::npos, later.find("class=\"missed\"")) << later;
 }
 
 }  // namespace
