@@ -109,6 +109,9 @@ std::optional<std::chrono::system_clock::time_point> LastDueRun(
     const ScheduleRecord& record, std::chrono::system_clock::time_point now,
     std::chrono::minutes grace = std::chrono::minutes(60));
 
+// A moment in the computer's local time, to the minute, as schedules are given: "2026-12-14 02:30".
+std::string LocalMinuteText(std::chrono::system_clock::time_point time);
+
 // The next start after now.
 std::chrono::system_clock::time_point NextRun(const PlantSchedule& schedule,
                                               std::chrono::system_clock::time_point now);

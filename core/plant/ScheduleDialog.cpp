@@ -4,7 +4,7 @@
 
 #include "plant/UtcTime.h"
 #include "platform/Format.h"
-#include "platform/LocalTime.h"
+#include "plant/ScheduleStatus.h"
 #include "platform/PathNames.h"
 #include "platform/SchedulerLogon.h"
 
@@ -82,48 +82,21 @@ ScheduleOutcome RemoveSchedule(const std::string& inventory, const std::string& 
     return {removed, removed ? "The schedule was removed." : "There was no schedule to remove."};
 }
 
-std::string LastRunStamp(const std::map<std::string, ModuleLogSummary>& log) {
-    std::string latest;
-    for (const auto& [name, summary] : log) latest = std::max(latest, summary.Last.Time);
-    return latest;
-}
-
-std::string LastRunText(const std::map<std::string, ModuleLogSummary>& log, bool check) {
-    const std::string stamp = LastRunStamp(log);
-    if (stamp.empty()) return {};
-    int good = 0;
-    int changed = 0;
-    int bad = 0;
-    for (const auto& [name, summary] : log) {
-        if (summary.Last.Time != stamp) continue;
-        const std::string& result = summary.Last.Result;
-        if (check ? result == "same" : result == "ok")
-            ++good;
-        else if (check && result == "differs")
-            ++changed;
-        else
-            ++bad;
-        if (!check && summary.Last.Changed) ++changed;
-    }
-    std::string text = UtcTextOfStamp(stamp) + ": ";
-    if (check) return text + Format("%d same, %d differ, %d not checked", good, changed, bad);
-    return text + Format("%d backed up (%d changed), %d not backed up", good, changed, bad);
-}
-
 std::string ScheduleLine(const std::optional<ScheduleRecord>& record,
                          const std::map<std::string, ModuleLogSummary>& log,
                          std::chrono::system_clock::time_point now) {
     if (!record) return "No schedule.";
     const PlantSchedule& schedule = record->Schedule;
     std::string line;
-    const std::string missed = MissedRunText(*record, LastRunStamp(log), now);
+    const LoggedRun last = LatestRun(log);
+    const std::string missed = MissedRunText(*record, last.Stamp, now);
     if (!missed.empty()) line = "Warning: " + missed + ". ";
     line += "Scheduled: " + std::string(schedule.Check ? "check " : "backup ") + ScheduleText(schedule);
     if (record->Where.empty())
         line += " (not registered: the crontab line is to be added by hand)";
     line += " \xC2\xB7 next run " + LocalMinuteText(NextRun(schedule, now));
-    const std::string last = LastRunText(log, schedule.Check);
-    line += " \xC2\xB7 last run " + (last.empty() ? std::string("none yet") : last);
+    line += " \xC2\xB7 last run " +
+            (last.Stamp.empty() ? std::string("none yet") : UtcTextOfStamp(last.Stamp) + ": " + last.Text());
     return line;
 }
 

@@ -58,12 +58,6 @@ ScheduleOutcome ApplySchedule(ScheduleDialog& dialog, const std::string& veltcfg
 // Removes the schedule of the inventory and folder.
 ScheduleOutcome RemoveSchedule(const std::string& inventory, const std::string& into);
 
-// The last run in a log summary (the latest stamp of any module's last line, restores aside) and what
-// it did: "2026-12-18 02:30:04 UTC: 5 ok, 1 not ok"; empty when the log holds no run.
-std::string LastRunText(const std::map<std::string, ModuleLogSummary>& log, bool check);
-// The stamp of that run; empty when none.
-std::string LastRunStamp(const std::map<std::string, ModuleLogSummary>& log);
-
 // The Plant window's line for the schedule: "Scheduled: backup daily at 02:30 · next run ... · last
 // run ...", with the missed-run warning first when a run is missing; "No schedule." without one.
 std::string ScheduleLine(const std::optional<ScheduleRecord>& record,

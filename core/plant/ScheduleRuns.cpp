@@ -39,12 +39,12 @@ std::vector<TimePoint> StartsAround(const PlantSchedule& s, TimePoint around, in
     return starts;
 }
 
-std::string LocalText(TimePoint time) {
+}  // namespace
+
+std::string LocalMinuteText(TimePoint time) {
     const LocalTime t = LocalTimeOf(time);
     return Format("%04d-%02d-%02d %02d:%02d", t.Year, t.Month, t.Day, t.Hour, t.Minute);
 }
-
-}  // namespace
 
 std::optional<TimePoint> LastDueRun(const ScheduleRecord& record, TimePoint now, std::chrono::minutes grace) {
     const auto registered = TimeOfStamp(record.Registered);
@@ -69,7 +69,7 @@ std::string MissedRunText(const ScheduleRecord& record, const std::string& lastR
     if (!due) return {};
     if (const auto last = TimeOfStamp(lastRun); last && *last >= *due) return {};
     return std::string("no scheduled ") + (record.Schedule.Check ? "check" : "backup") + " since " +
-           LocalText(*due) + "; scheduled " + ScheduleText(record.Schedule);
+           LocalMinuteText(*due) + "; scheduled " + ScheduleText(record.Schedule);
 }
 
 }  // namespace velt

@@ -30,7 +30,6 @@ std::string FileNamePartOf(const std::string& path) {
 }
 
 std::string FullPathOf(const std::string& path) {
-<<<<<<< HEAD
     if (path.empty()) return path;
     std::error_code ec;
     const std::filesystem::path full = std::filesystem::absolute(PathFromUtf8(path), ec);
@@ -40,12 +39,6 @@ std::string FullPathOf(const std::string& path) {
     while (text.size() > 1 && IsPathSeparator(text.back()) && !(text.size() == 3 && text[1] == ':'))
         text.pop_back();
     return text;
-=======
-    std::error_code ec;
-    const auto full = std::filesystem::absolute(FsPath(path), ec);
-    if (ec) return path;
-    return Utf8FromPath(full.lexically_normal());
->>>>>>> sched
 }
 
 }  // namespace velt

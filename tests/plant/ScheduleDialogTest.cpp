@@ -62,17 +62,6 @@ std::map<std::string, ModuleLogSummary> LogOfRuns() {
     return log;
 }
 
-TEST(ScheduleDialog, TheLastRunIsTheLatestStampOfTheLog) {
-    EXPECT_EQ("2026-12-18 01:30:00 UTC: 2 backed up (1 changed), 1 not backed up", LastRunText(LogOfRuns(), false));
-    EXPECT_EQ("20261218T013000Z", LastRunStamp(LogOfRuns()));
-    std::map<std::string, ModuleLogSummary> checks;
-    checks["A"].Last = BackupLogLine{"20261218T020000Z", "A", "", "same", false, 0, "", ""};
-    checks["B"].Last = BackupLogLine{"20261218T020000Z", "B", "", "differs", false, 3, "", ""};
-    EXPECT_EQ("2026-12-18 02:00:00 UTC: 1 same, 1 differ, 0 not checked", LastRunText(checks, true));
-    EXPECT_EQ("", LastRunText({}, false));
-    EXPECT_EQ("", LastRunStamp({}));
-}
-
 TEST(ScheduleDialog, TheWindowsLineWarnsOfAMissedRun) {
     EXPECT_EQ("No schedule.", ScheduleLine(std::nullopt, LogOfRuns(), std::chrono::system_clock::now()));
 
@@ -88,12 +77,13 @@ TEST(ScheduleDialog, TheWindowsLineWarnsOfAMissedRun) {
     const auto now = *TimeOfStamp("20261220T120000Z");
     const std::string missed = ScheduleLine(record, LogOfRuns(), now);
     EXPECT_EQ(0U, missed.find("Warning: no scheduled backup since ")) << missed;
-    EXPECT_NE(std::string::npos, missed.find("last run 2026-12-18 01:30:00 UTC")) << missed;
+    EXPECT_NE(std::string::npos, missed.find("last run 2026-12-18 01:30:00 UTC: 3 modules: 2 ok, 1 unreachable"))
+        << missed;
     // A run 20 minutes ago is no missed run.
     auto log = LogOfRuns();
     log["A"].Last.Time = "20261220T114000Z";
     const std::string fine = ScheduleLine(record, log, now);
-    EXPECT_EQ(0U, fine.find("Scheduled: backup every hour")) << fine;
+    EXPECT_EQ(0U, fine.find("Scheduled: backup every hour from 00:00 \xC2\xB7 next run ")) << fine;
 }
 
 TEST(ScheduleDialog, ApplyingLeavesNoPasswordBehind) {
