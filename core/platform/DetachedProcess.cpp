@@ -40,8 +40,14 @@ std::optional<std::string> WindowsCommandLine(const std::vector<std::string>& ar
     if (program.find('"') != std::string::npos) return std::nullopt;
     std::string line =
         program.empty() || program.find_first_of(" \t") != std::string::npos ? '"' + program + '"' : program;
+    if (args.size() > 1) line += ' ' + WindowsArguments(args);
+    return line;
+}
+
+std::string WindowsArguments(const std::vector<std::string>& args) {
+    std::string line;
     for (size_t i = 1; i < args.size(); ++i) {
-        line += ' ';
+        if (i > 1) line += ' ';
         AppendQuoted(line, args[i]);
     }
     return line;

@@ -24,4 +24,8 @@ std::optional<ProcessId> StartDetached(const std::string& path, const std::vecto
 // parsing cannot give back. Used by the Windows start; here so that its rules are tested everywhere.
 std::optional<std::string> WindowsCommandLine(const std::vector<std::string>& args);
 
+// The arguments after the program's name (args[1] on) as WindowsCommandLine quotes them, for where
+// the program's name is given apart (a Task Scheduler action's Arguments).
+std::string WindowsArguments(const std::vector<std::string>& args);
+
 }  // namespace velt
