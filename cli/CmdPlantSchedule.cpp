@@ -194,6 +194,9 @@ int ShowSchedule(CliContext& ctx, const std::string& inventory, const std::strin
 }
 
 int RemoveSchedule(CliContext& ctx, const std::string& inventory, const std::string& into) {
+    // A run the user added to the crontab by hand is theirs to take out again.
+    std::optional<ScheduleRecord> record;
+    const bool byHand = !ReadScheduleRecord(inventory, into, record) && record && record->Where.empty();
     bool removed = false;
     if (auto error = RemovePlantSchedule(inventory, into, removed)) {
         *ctx.Err << "veltcfg: " << VisibleText(*error) << "\n";
@@ -201,6 +204,8 @@ int RemoveSchedule(CliContext& ctx, const std::string& inventory, const std::str
     }
     *ctx.Out << (removed ? "removed the schedule of " : "no schedule to remove of ") << VisibleText(inventory)
              << " into " << VisibleText(into) << "\n";
+    if (byHand)
+        *ctx.Out << "it was not registered by veltcfg: remove its line from your crontab (crontab -e)\n";
     return kExitOk;
 }
 

@@ -134,6 +134,13 @@ TEST_F(PlantScheduleCli, WithoutUserSystemdGivesTheCrontabLineAndShowsMissedRuns
         << show.Out;
     EXPECT_NE(std::string::npos, show.Out.find("\nmissed: no scheduled check since ")) << show.Out;
     EXPECT_NE(std::string::npos, show.Out.find("; scheduled every 6 hours from 00:00\n")) << show.Out;
+
+    Run remove = Veltcfg({inventory, "--into", backups, "--remove"});
+    ASSERT_EQ(0, remove.Exit) << remove.Err;
+    EXPECT_EQ("removed the schedule of " + inventory + " into " + backups +
+                  "\nit was not registered by veltcfg: remove its line from your crontab (crontab -e)\n",
+              remove.Out);
+    EXPECT_FALSE(std::filesystem::exists(RecordPath()));
 }
 
 TEST_F(PlantScheduleCli, RefusesTheScheduleOfAnotherComputer) {

@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "plant/PlantSchedule.h"
+#include "plant/ScheduleStatus.h"
 #include "plant/UtcTime.h"
 #include "support/SystemCases.h"
+#include "support/TempDir.h"
 
 namespace velt {
 namespace {
@@ -87,6 +89,34 @@ TEST_F(ScheduleRuns, MissedRunTextWhenTheLogLacksTheDueRun) {
               MissedRunText(daily, "", now));
     // Nothing was due since the registration.
     EXPECT_EQ("", MissedRunText(Record(ScheduleKind::Daily, 2, 30, "20261214T030000Z"), "", now));
+}
+
+// The missed run of an inventory and folder comes from the record and the log the schedule's runs
+// write there: the backup log for a backup, the check log for a check.
+TEST_F(ScheduleRuns, MissedRunOfAFolderReadsItsRecordAndItsLog) {
+    test::TempDir dir;
+    const std::string into = dir.Path().string();
+    const std::string inventory = dir.File("plant.csv");
+    const TimePoint now = At("20261214T040000Z");
+    std::string text = "stale";
+    ASSERT_FALSE(ScheduleMissedRun(inventory, into, now, text));
+    EXPECT_EQ("", text);  // no schedule
+
+    ScheduleRecord record = Record(ScheduleKind::Daily, 2, 30, "20261201T000000Z");
+    record.Schedule.Inventory = inventory;
+    record.Schedule.Into = into;
+    const std::string recordPath = dir.File(ScheduleRecordFileName(ScheduleTaskName(inventory, into)));
+    test::WriteWholeFile(recordPath, ScheduleRecordText(record));
+    const std::string header = "time,name,address,result,changed,differences,message,reported name\r\n";
+    test::WriteWholeFile(dir.File("backup-log.csv"), header + "20261214T023010Z,A,10.0.0.1,ok,no,0,,\r\n");
+    ASSERT_FALSE(ScheduleMissedRun(inventory, into, now, text));
+    EXPECT_EQ("", text);
+
+    // A check's schedule reads the check log, where the run is missing.
+    record.Schedule.Check = true;
+    test::WriteWholeFile(recordPath, ScheduleRecordText(record));
+    ASSERT_FALSE(ScheduleMissedRun(inventory, into, now, text));
+    EXPECT_EQ("no scheduled check since 2026-12-14 02:30; scheduled daily at 02:30", text);
 }
 
 }  // namespace
