@@ -39,8 +39,8 @@ void PlantWindow::RemoveSchedule() {
         return;
     }
     if (!record) {
-        host_->Ask("This inventory and backup folder have no schedule.", "Remove Schedule", velt::MsgButtons::Ok,
-                   velt::MsgIcon::Information);
+        host_->Ask("This inventory and backup folder have no schedule.", "Remove Schedule",
+                   velt::MsgButtons::Ok, velt::MsgIcon::Information);
         return;
     }
     const std::string question = "Remove the schedule " + velt::ScheduleText(record->Schedule) +
@@ -48,8 +48,8 @@ void PlantWindow::RemoveSchedule() {
                                  "? The plant will no longer be " +
                                  (record->Schedule.Check ? "checked" : "backed up") + " unattended.";
     // Nothing is written to a module, but the safe answer is still the default.
-    if (host_->AskBeforeWriting(question, "Remove Schedule", velt::MsgButtons::YesNo, velt::MsgIcon::Question) !=
-        velt::MsgAnswer::Yes)
+    if (host_->AskBeforeWriting(question, "Remove Schedule", velt::MsgButtons::YesNo,
+                                velt::MsgIcon::Question) != velt::MsgAnswer::Yes)
         return;
     const velt::ScheduleOutcome outcome = velt::RemoveSchedule(inventory, into);
     ShowSchedule();

@@ -84,7 +84,7 @@ ScheduleView::ScheduleView(velt::ScheduleDialog& state, QWidget* parent, velt::H
     hours_ = new QComboBox(when);
     hours_->setObjectName(QStringLiteral("hours"));
     for (const int h : velt::kScheduleHourSteps) {
-        hours_->addItem(QStringLiteral("%1 hour%2").arg(h).arg(h == 1 ? "" : "s"), h);
+        hours_->addItem(QStringLiteral("%1 hour%2").arg(h).arg(h == 1 ? QString() : QStringLiteral("s")), h);
         if (h == s.EveryHours) hours_->setCurrentIndex(hours_->count() - 1);
     }
     whenLayout->addRow(every_, hours_);
@@ -97,7 +97,7 @@ ScheduleView::ScheduleView(velt::ScheduleDialog& state, QWidget* parent, velt::H
     auto* hooks = new QGroupBox(QStringLiteral("Programs to run"), this);
     auto* hooksLayout = new QFormLayout(hooks);
     auto hookRow = [this, hooks, hooksLayout](const char* label, const char* name, const std::string& text,
-                                               const char* title) {
+                                              const char* title) {
         auto* field = new QLineEdit(ToQt(text), hooks);
         field->setObjectName(QString::fromLatin1(name));
         field->setMinimumWidth(320);
@@ -134,18 +134,20 @@ ScheduleView::ScheduleView(velt::ScheduleDialog& state, QWidget* parent, velt::H
     loggedOffRow->setVisible(velt::ScheduleDialog::OffersLoggedOffRuns());
     layout->addWidget(loggedOffRow);
     layout->addWidget(Note(velt::ScheduleDialog::LoggedOffNote(), "loggedOffNote", this));
-    const std::string now = state.Existing ? "Registered now: " + velt::ScheduleText(state.Existing->Schedule) +
-                                                 (state.Existing->Where.empty() ? "" : ", " + state.Existing->Where)
-                                           : std::string("No schedule is set for this inventory and folder yet.");
+    const std::string now = state.Existing
+                                ? "Registered now: " + velt::ScheduleText(state.Existing->Schedule) +
+                                      (state.Existing->Where.empty() ? "" : ", " + state.Existing->Where)
+                                : std::string("No schedule is set for this inventory and folder yet.");
     layout->addWidget(Note(state.LoadError ? *state.LoadError : now, "existing", this));
     layout->addWidget(OkCancelButtons(this, [this] {
         Take();
         if (state_.OnOk(host_)) accept();
     }));
 
-    for (QAbstractButton* b : {static_cast<QAbstractButton*>(backup_), static_cast<QAbstractButton*>(backupGit_),
-                               static_cast<QAbstractButton*>(check_), static_cast<QAbstractButton*>(daily_),
-                               static_cast<QAbstractButton*>(weekdays_), static_cast<QAbstractButton*>(every_)})
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(backup_), static_cast<QAbstractButton*>(backupGit_),
+          static_cast<QAbstractButton*>(check_), static_cast<QAbstractButton*>(daily_),
+          static_cast<QAbstractButton*>(weekdays_), static_cast<QAbstractButton*>(every_)})
         connect(b, &QAbstractButton::toggled, this, &ScheduleView::UpdateEnabled);
     connect(loggedOff_, &QCheckBox::toggled, this, &ScheduleView::UpdateEnabled);
     UpdateEnabled();

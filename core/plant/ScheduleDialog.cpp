@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "plant/ScheduleStatus.h"
 #include "plant/UtcTime.h"
 #include "platform/Format.h"
-#include "plant/ScheduleStatus.h"
 #include "platform/PathNames.h"
 #include "platform/SchedulerLogon.h"
 
@@ -44,8 +44,9 @@ FileChooser ScheduleDialog::HookChooser(const std::string& title) {
 bool ScheduleDialog::OnOk(Host& host) const {
     ErrorText error = CheckSchedule(Schedule);
     if (!error && Schedule.WhenLoggedOff && OffersLoggedOffRuns() && Password.empty())
-        error = "Runs while nobody is logged on need your password: type it, or clear \"Run also when "
-                "nobody is logged on\".";
+        error =
+            "Runs while nobody is logged on need your password: type it, or clear \"Run also when "
+            "nobody is logged on\".";
     if (!error) return true;
     host.Ask(*error, kCaption, MsgButtons::Ok, MsgIcon::Warning);
     return false;
@@ -69,8 +70,9 @@ ScheduleOutcome ApplySchedule(ScheduleDialog& dialog, const std::string& veltcfg
     std::string copy = password;
     Wipe(copy);
     if (error) return {false, "The schedule was not set: " + *error};
-    std::string text = place.Registered ? "Scheduled " + ScheduleText(dialog.Schedule) + ": " + place.Where + "."
-                                        : "The schedule was not registered.";
+    std::string text = place.Registered
+                           ? "Scheduled " + ScheduleText(dialog.Schedule) + ": " + place.Where + "."
+                           : "The schedule was not registered.";
     if (!place.Advice.empty()) text += "\n" + place.Advice;
     return {place.Registered, text};
 }
@@ -92,8 +94,7 @@ std::string ScheduleLine(const std::optional<ScheduleRecord>& record,
     const std::string missed = MissedRunText(*record, last.Stamp, now);
     if (!missed.empty()) line = "Warning: " + missed + ". ";
     line += "Scheduled: " + std::string(schedule.Check ? "check " : "backup ") + ScheduleText(schedule);
-    if (record->Where.empty())
-        line += " (not registered: the crontab line is to be added by hand)";
+    if (record->Where.empty()) line += " (not registered: the crontab line is to be added by hand)";
     line += " \xC2\xB7 next run " + LocalMinuteText(NextRun(schedule, now));
     line += " \xC2\xB7 last run " +
             (last.Stamp.empty() ? std::string("none yet") : UtcTextOfStamp(last.Stamp) + ": " + last.Text());

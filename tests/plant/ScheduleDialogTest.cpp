@@ -13,8 +13,9 @@ namespace velt {
 namespace {
 
 TEST(ScheduleDialog, AChosenProgramIsOneWordOfTheHook) {
-    for (const std::string program : {std::string("/usr/bin/notify-send"), std::string("C:\\Program Files\\n.exe"),
-                                      std::string("/opt/say \"it\" now"), std::string("/a\tb"), std::string("a;b")}) {
+    for (const std::string& program :
+         {std::string("/usr/bin/notify-send"), std::string("C:\\Program Files\\n.exe"),
+          std::string("/opt/say \"it\" now"), std::string("/a\tb"), std::string("a;b")}) {
         const std::string text = ScheduleDialog::HookCommandFor(program);
         std::vector<std::string> words;
         ASSERT_EQ(std::nullopt, SplitCommandWords(text, words)) << text;
@@ -47,12 +48,13 @@ TEST(ScheduleDialog, OkRefusesWhatCannotBeRegistered) {
         dialog.Password = "secret";
     }
     EXPECT_TRUE(dialog.OnOk(host));
-    EXPECT_TRUE(host.AllUsed());
+    EXPECT_TRUE(host.Done());
 }
 
 std::map<std::string, ModuleLogSummary> LogOfRuns() {
     std::map<std::string, ModuleLogSummary> log;
-    auto line = [&log](const std::string& name, const std::string& time, const std::string& result, bool changed) {
+    auto line = [&log](const std::string& name, const std::string& time, const std::string& result,
+                       bool changed) {
         log[name].Last = BackupLogLine{time, name, "10.0.0.1", result, changed, 0, "", ""};
     };
     line("A", "20261218T013000Z", "ok", false);
@@ -70,6 +72,7 @@ TEST(ScheduleDialog, TheWindowsLineWarnsOfAMissedRun) {
     record.Schedule.Into = "/plant/backups";
     record.Schedule.Kind = ScheduleKind::EveryHours;
     record.Schedule.EveryHours = 1;
+    record.Schedule.Hour = 0;
     record.Schedule.Minute = 0;
     record.Registered = "20261201T000000Z";
     record.Where = "systemd user timer velt-plant-00000000.timer";
@@ -77,7 +80,8 @@ TEST(ScheduleDialog, TheWindowsLineWarnsOfAMissedRun) {
     const auto now = *TimeOfStamp("20261220T120000Z");
     const std::string missed = ScheduleLine(record, LogOfRuns(), now);
     EXPECT_EQ(0U, missed.find("Warning: no scheduled backup since ")) << missed;
-    EXPECT_NE(std::string::npos, missed.find("last run 2026-12-18 01:30:00 UTC: 3 modules: 2 ok, 1 unreachable"))
+    EXPECT_NE(std::string::npos,
+              missed.find("last run 2026-12-18 01:30:00 UTC: 3 modules: 2 ok, 1 unreachable"))
         << missed;
     // A run 20 minutes ago is no missed run.
     auto log = LogOfRuns();
