@@ -64,10 +64,14 @@ const std::vector<CommandSpec>& Commands() {
          "                             check every module of the inventory against its approved\n"
          "                             file, N modules at once (default 16); one line a module;\n"
          "                             with --backups a line a module into DIR/check-log.csv\n"
-         "  plant backup INVENTORY --into DIR [--jobs N] [--json] [--git] [HOOKS]\n"
+         "  plant backup INVENTORY --into DIR [--jobs N] [--json] [--git [--push]] [HOOKS]\n"
          "                             upload every module into DIR/NAME.VeltAbRioAdpt when it\n"
          "                             changed, the previous one into DIR/history/NAME/, a line a\n"
-         "                             module into DIR/backup-log.csv; --git commits the changes\n"
+         "                             module into DIR/backup-log.csv; --git commits the changes;\n"
+         "                             --push then pushes the branch's commits to its upstream,\n"
+         "                             never forced: nothing when the upstream has commits that\n"
+         "                             DIR lacks (pull them in by hand); a failed push is tried\n"
+         "                             again by the next --push\n"
          "                             HOOKS: --on-change CMD, --on-failure CMD: run CMD (no shell)\n"
          "                             for each module whose state changed since the last run, or\n"
          "                             that newly failed; the module in VELT_MODULE, VELT_ADDRESS,\n"
@@ -75,14 +79,15 @@ const std::vector<CommandSpec>& Commands() {
          "  plant report INVENTORY [--backups DIR] [--jobs N] -o OUT\n"
          "                             check every module and write the plant's state as HTML to OUT\n"
          "  plant restore INVENTORY NAME --into DIR (--approved | --version STAMP) [--yes]\n"
-         "                [--allow-empty] [--any-name] [--git]\n"
+         "                [--allow-empty] [--any-name] [--git [--push]]\n"
          "                             write the module's approved file, or its version STAMP from\n"
          "                             DIR/history/NAME/, to it: shows the differences and asks\n"
          "                             first, keeps what it held in the history, reads it back;\n"
          "                             with --yes an empty version (it would clear the module) is\n"
          "                             refused unless --allow-empty, and a module that calls itself\n"
          "                             otherwise than at its last backup or check unless --any-name;\n"
-         "                             --git commits what it kept",
+         "                             --git commits what it kept, --push pushes it as plant\n"
+         "                             backup does",
          RunPlant},
     };
     return table;
