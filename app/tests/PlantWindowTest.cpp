@@ -199,7 +199,7 @@ TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
     const QString by = ShownText(velt::RunByText(velt::ThisRunBy()));
     const QString tip = window_->View().model()->index(1, 0).data(Qt::ToolTipRole).toString();
     EXPECT_TRUE(tip.contains(QStringLiteral("\nRestored ")) &&
-                tip.contains(QStringLiteral(" by ") + by + ":"))
+                tip.contains(QStringLiteral(" by ") + by + QLatin1Char(':')))
         << tip.toStdString();
     const auto first = Commands(0);
     EXPECT_EQ(first.end(), std::find(first.begin(), first.end(), "WriteRioCfg"))

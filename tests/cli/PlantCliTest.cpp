@@ -205,6 +205,35 @@ TEST_F(PlantCliThreads, BackupPushesToTheUpstream) {
     EXPECT_NE(std::string::npos, run.Err.find("has no upstream; nothing pushed")) << run.Err;
 }
 
+// plant restore --git --push: the restore's commit goes to the upstream. Refused, the restore stands and
+// its commit is kept, the exit code 2; the next restore that commits nothing pushes what waits.
+TEST_F(PlantCliThreads, RestorePushesItsCommit) {
+    if (!test::HaveGit()) GTEST_SKIP() << "no git here";
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("M", *changed);
+    Start();
+    test::GitSites sites;
+    const std::string into = sites.SiteAt(dir.File("backups"));
+    const std::string before = test::GitSites::Head(sites.Upstream());
+    sites.Refuse();
+    Run run = Restore("M", "", {"--yes", "--git", "--push"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(0u, run.Out.find("M  " + Address(0) + "  restored the approved file")) << run.Out;
+    EXPECT_EQ(0u, run.Err.find("veltcfg: --push: git push failed: ")) << run.Err;
+    const std::string kept = test::GitSites::Head(into);
+    EXPECT_NE(before, kept) << "the restore's commit is made";
+    EXPECT_EQ(before, test::GitSites::Head(sites.Upstream()));
+
+    sites.Accept();
+    run = Restore("M", "", {"--yes", "--git", "--push"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) +
+                  "  already holds the approved file; nothing written\npushed 1 commit to origin/main\n",
+              run.Out);
+    EXPECT_EQ(kept, test::GitSites::Head(sites.Upstream()));
+}
+
 TEST_F(PlantCliThreads, ReportIsWritten) {
     AddModule("M", *approved);
     Start();

@@ -47,9 +47,13 @@ class GitSites {
 
     // A work tree named name cloned from the upstream (made on first use), as a site's backup folder.
     std::string Site(const std::string& name) {
-        const std::string path = PathInFolder(Utf8FromPath(dir_.Path()), name);
+        return SiteAt(PathInFolder(Utf8FromPath(dir_.Path()), name));
+    }
+
+    // The same at path, a folder that is not there yet or one that is a clone already.
+    std::string SiteAt(const std::string& path) {
         if (!std::filesystem::exists(FsPath(path))) {
-            Git(Utf8FromPath(dir_.Path()), {"clone", "--quiet", Upstream(), name});
+            Git(Utf8FromPath(dir_.Path()), {"clone", "--quiet", Upstream(), path});
             Git(path, {"config", "user.name", "Plant Test"});
             Git(path, {"config", "user.email", "plant@example.invalid"});
             // An empty upstream has no branch to check out yet: name it.
