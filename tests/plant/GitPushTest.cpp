@@ -101,5 +101,19 @@ TEST_F(GitPush, NoUpstreamOrNoneReachableIsSaid) {
     EXPECT_NE(std::string::npos, push.Text.find("; nothing pushed")) << push.Text;
 }
 
+// An upstream that never answers (a network that swallows the connection) cannot hold an unattended run:
+// the fetch is ended at the time limit, said so, nothing pushed and the commit kept.
+TEST_F(GitPush, AnUpstreamThatNeverAnswersIsEndedAtTheTimeLimit) {
+    // The connection program waits far beyond the limit before it would even start.
+    test::Git(site, {"config", "core.sshCommand", "sleep 300;"});
+    test::Git(site, {"remote", "set-url", "origin", "ssh://upstream.invalid/plant.git"});
+    test::GitSites::Commit(site, "A.VeltAbRioAdpt", "one");
+    const std::string mine = test::GitSites::Head(site);
+    const PushResult push = PushToUpstream(site, 1000);
+    EXPECT_FALSE(push.Done);
+    EXPECT_EQ("git fetch did not end within 1 s; nothing pushed", push.Text);
+    EXPECT_EQ(mine, test::GitSites::Head(site));
+}
+
 }  // namespace
 }  // namespace velt
