@@ -62,8 +62,10 @@ std::string UsageText() {
         "Exit codes: 0 done, 1 stopped with an error message, 2 wrong usage.\n"
         "diff and compare: 0 equal, 1 different, 2 wrong usage or not compared.\n"
         "plant check: 0 all the same, 1 some differ, 2 some not checked (no approved file,\n"
-        "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up.\n"
-        "plant restore: 0 the module holds the version, 2 not restored.\n"
+        "unreachable, ...). plant backup: 0 all unchanged, 1 some changed, 2 some not backed up\n"
+        "(or, with --git, not committed; with --push, not pushed).\n"
+        "plant restore: 0 the module holds the version (committed and pushed when asked), 2 not\n"
+        "restored, or not committed or pushed.\n"
         "plant schedule: 0 done, 2 not done (also when no user systemd runs; the message gives\n"
         "the crontab line to add instead).\n";
     return text;

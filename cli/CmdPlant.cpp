@@ -16,6 +16,7 @@
 #include "document/DocumentState.h"
 #include "files/Utf8Text.h"
 #include "module/Ipv4Address.h"
+#include "plant/GitPush.h"
 #include "plant/Inventory.h"
 #include "plant/PlantBackup.h"
 #include "plant/PlantCheck.h"
@@ -65,6 +66,7 @@ int ParsePlantArgs(CliContext& ctx, const std::set<std::string>& values, const s
     run.Options.TemplatesDir = ctx.TemplatesDir;
     run.Options.StrictTemplates = ctx.StrictTemplates;
     run.Options.Cancel = &run.Cancel;
+    run.Options.By = ThisRunBy();
     return kExitOk;
 }
 
@@ -170,6 +172,24 @@ void RunHooks(CliContext& ctx, std::optional<PlantNotifier>& notifier) {
     for (const auto& problem : notifier->Run()) *ctx.Err << "veltcfg: " << VisibleText(problem) << "\n";
 }
 
+// "--push" needs "--git": only what a run commits is pushed.
+int CheckPushNeedsGit(CliContext& ctx, const CommandArgs& args) {
+    if (args.Has("--push") && !args.Has("--git"))
+        return UsageError(ctx, "--push needs --git: it pushes what the run commits");
+    return kExitOk;
+}
+
+// --push: the commits of the folder's branch to its upstream. How many went is told on stdout, why none
+// did on stderr; false when the upstream does not hold them all now.
+bool Push(CliContext& ctx, const std::string& dir) {
+    const PushResult push = PushToUpstream(dir);
+    if (push.Done)
+        *ctx.Out << VisibleText(push.Text) << std::endl;
+    else
+        *ctx.Err << "veltcfg: --push: " << VisibleText(push.Text) << "\n";
+    return push.Done;
+}
+
 // After Ctrl+C: what was not done, on stderr.
 void ReportStop(CliContext& ctx, const PlantRun& run, int stopped) {
     if (run.Cancel.IsRaised() && stopped > 0)
@@ -221,7 +241,8 @@ int RunPlantCheck(CliContext& ctx) {
     const CheckSummary summary =
         CheckPlant(run.Plant, run.Options, [&](const InventoryModule& m, const ModuleCheck& check) {
             if (backups != nullptr && !Stopped(check)) {
-                if (auto error = AppendCheckLog(*backups, stamp, m, check); error && problems.empty())
+                if (auto error = AppendCheckLog(*backups, stamp, m, check, run.Options.By);
+                    error && problems.empty())
                     problems.push_back("check log: " + *error);
                 if (notifier) notifier->Add(m, HookModuleOf(m, check));
             }
@@ -251,10 +272,11 @@ int RunPlantBackup(CliContext& ctx) {
     CommandArgs args;
     PlantRun run;
     PlantHooks hooks;
-    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--into", "--on-change", "--on-failure"}, {"--git"},
+    if (int rc = ParsePlantArgs(ctx, {"--jobs", "--into", "--on-change", "--on-failure"}, {"--git", "--push"},
                                 {{"--into", "--into DIR"}}, args, run);
         rc != kExitOk)
         return rc;
+    if (int rc = CheckPushNeedsGit(ctx, args); rc != kExitOk) return rc;
     if (int rc = ParseHooks(ctx, args, hooks); rc != kExitOk) return rc;
     if (!LoadPlant(ctx, args, run)) return kPlantExitNotChecked;
     const std::string* dir = args.Value("--into");
@@ -288,6 +310,18 @@ int RunPlantBackup(CliContext& ctx) {
         return kPlantExitNotChecked;
     }
     const BackupSummary& s = result.Summary;
+    // What the run committed, and what earlier runs committed and could not push, goes to the upstream;
+    // not when the commit itself failed (the folder is in no work tree, git is missing).
+    const bool push = args.Has("--push") && !result.CommitFailed;
+    int pushed = 0;
+    bool pushDone = !args.Has("--push");
+    std::string pushText;
+    if (push) {
+        const PushResult p = PushToUpstream(*dir);
+        pushed = p.Pushed;
+        pushDone = p.Done;
+        pushText = p.Text;
+    }
     out.Finish(
         s.Text(),
         [&](JsonWriter& w) {
@@ -297,11 +331,18 @@ int RunPlantBackup(CliContext& ctx) {
                 .Member("notBackedUp", s.Failed)
                 .Member("stopped", s.Stopped);
         },
-        [&](JsonWriter& w) { w.Member("committed", result.Committed); });
+        [&](JsonWriter& w) {
+            w.Member("committed", result.Committed);
+            if (args.Has("--push")) w.Member("pushed", pushed);
+        });
+    if (push && pushDone && !json) *ctx.Out << VisibleText(pushText) << std::endl;
     for (const auto& p : result.Problems) *ctx.Err << "veltcfg: " << VisibleText(p) << "\n";
+    if (push && !pushDone) *ctx.Err << "veltcfg: --push: " << VisibleText(pushText) << "\n";
+    if (args.Has("--push") && !push)
+        *ctx.Err << "veltcfg: --push: nothing pushed, as the commit was not made\n";
     RunHooks(ctx, notifier);
     ReportStop(ctx, run, s.Stopped);
-    return result.Problems.empty() ? s.ExitCode() : kPlantExitNotChecked;
+    return result.Problems.empty() && pushDone ? s.ExitCode() : kPlantExitNotChecked;
 }
 
 int RunPlantReport(CliContext& ctx) {
@@ -351,10 +392,11 @@ int RunPlantRestore(CliContext& ctx) {
     CommandArgs args;
     PlantRun run;
     if (int rc = ParsePlantArgs(ctx, {"--into", "--version"},
-                                {"--approved", "--yes", "--allow-empty", "--any-name", "--git"},
+                                {"--approved", "--yes", "--allow-empty", "--any-name", "--git", "--push"},
                                 {{"--into", "--into DIR"}}, args, run, 2);
         rc != kExitOk)
         return rc;
+    if (int rc = CheckPushNeedsGit(ctx, args); rc != kExitOk) return rc;
     if (args.Words.size() < 2) return UsageError(ctx, "missing NAME");
     const std::string* stamp = args.Value("--version");
     if (args.Has("--approved") == (stamp != nullptr))
@@ -409,8 +451,11 @@ int RunPlantRestore(CliContext& ctx) {
             committed = false;
         }
     }
+    const bool pushed = !args.Has("--push") || (committed && Push(ctx, dir));
+    if (args.Has("--push") && !committed)
+        *ctx.Err << "veltcfg: --push: nothing pushed, as the commit was not made\n";
     const bool holds = result.State == RestoreState::Restored || result.State == RestoreState::AlreadyHeld;
-    return holds && result.Message.empty() && committed ? kPlantExitSame : kPlantExitNotChecked;
+    return holds && result.Message.empty() && committed && pushed ? kPlantExitSame : kPlantExitNotChecked;
 }
 
 }  // namespace

@@ -28,8 +28,9 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
     setWindowTitle(QStringLiteral("History - %1").arg(ShownText(module.Name)));
     setWhatsThis(QStringLiteral(
         "The module's versions in the backup folder, newest first: the current backup, then each version "
-        "a backup or a restore kept, with when it was kept and how many items differ from the version "
-        "before it. Select two to compare them; one to open a copy of it or to restore it."));
+        "a backup or a restore kept, with when it was kept, how many items differ from the version "
+        "before it, and who ran the backup or the restore that kept it (user on computer). Select two to "
+        "compare them; one to open a copy of it or to restore it."));
     auto* layout = new QVBoxLayout(this);
     auto* caption = new QLabel(
         QStringLiteral("Versions of %1 at %2:").arg(ShownText(module.Name), ToQt(module.AddressText())),
@@ -40,7 +41,7 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     list_->setHeaderLabels({QStringLiteral("Version"), QStringLiteral("Kept"),
-                            QStringLiteral("Differences from the one before")});
+                            QStringLiteral("Differences from the one before"), QStringLiteral("By")});
     for (const velt::HistoryEntry& e : entries_) {
         const QString differences = !e.Problem.empty()   ? QStringLiteral("does not read")
                                     : e.Differences >= 0 ? QString::number(e.Differences)
@@ -49,7 +50,7 @@ HistoryDialog::HistoryDialog(const velt::InventoryModule& module, std::vector<ve
             list_, {ShownText(e.Label),
                     e.Time.empty() ? QStringLiteral("unknown")
                                    : ToQt(velt::UtcTextOfStamp(e.Time.substr(0, kStampSize))),
-                    differences});
+                    differences, ShownText(e.By)});
         if (!e.Problem.empty()) item->setToolTip(2, ShownText(e.Problem));
     }
     if (entries_.empty()) new QTreeWidgetItem(list_, {QStringLiteral("No backup of this module yet")});

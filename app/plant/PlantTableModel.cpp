@@ -91,7 +91,7 @@ QVariant PlantTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return ShownText(table_.CellText(row, column));
         case Qt::ToolTipRole:
-            return ShownText(r.Text);
+            return ShownText(table_.ToolTipText(row));
         case Qt::DecorationRole:
             return column == PlantColumn::State ? QVariant(ColourOf(r.State)) : QVariant();
         case Qt::ForegroundRole:

@@ -47,7 +47,8 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     : QWidget(parent, Qt::Window),
       inventory_(std::move(inventory)),
       place_(std::move(place)),
-      templatesDir_(std::move(templatesDir)) {
+      templatesDir_(std::move(templatesDir)),
+      by_(velt::ThisRunBy()) {
     RegisterDialogViews(views_);
     ownHost_ = std::make_unique<QtHost>(this, views_);
     host_ = ownHost_.get();
@@ -329,6 +330,7 @@ velt::PlantOptions PlantWindow::Options() const {
     velt::PlantOptions options;
     options.TemplatesDir = FromQt(templatesDir_);
     options.Cancel = &cancelSignal_;
+    options.By = by_;
     return options;
 }
 
@@ -399,7 +401,8 @@ void PlantWindow::Check(std::vector<size_t> rows, ChecksDone done) {
                 if (check.State == velt::CheckState::NotStarted) {
                     show(static_cast<size_t>(&m - part.Modules.data()), check);
                 } else if (!velt::Stopped(check)) {
-                    if (auto error = velt::AppendCheckLog(dir, stamp, m, check); error && problem.empty())
+                    if (auto error = velt::AppendCheckLog(dir, stamp, m, check, options.By);
+                        error && problem.empty())
                         problem = "check log: " + *error;
                 }
             },
@@ -433,7 +436,7 @@ void PlantWindow::BackUp(std::vector<size_t> rows) {
             calls_.Post([this, hint = rows[k], module = part.Modules[k], backup, stamp] {
                 const auto row = table_->Find(module, hint);
                 if (!row) return;
-                table_->SetBackup(*row, backup, stamp);
+                table_->SetBackup(*row, backup, stamp, by_);
                 model_->RowChanged(*row);
             });
         };

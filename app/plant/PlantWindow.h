@@ -17,6 +17,7 @@
 #include "plant/InventoryEditor.h"
 #include "plant/InventoryPlaces.h"
 #include "plant/PlantTable.h"
+#include "plant/RunBy.h"
 #include "platform/CancelSignal.h"
 
 class HelpWindow;
@@ -143,6 +144,8 @@ class PlantWindow : public QWidget {
     velt::Inventory inventory_;
     velt::InventoryPlace place_;
     QString templatesDir_;
+    // Who runs this window's commands, for the logs' lines: asked of the system once.
+    velt::RunBy by_;
     std::unique_ptr<velt::PlantTable> table_;
     DialogViewTable views_;
     std::unique_ptr<velt::Host> ownHost_;

@@ -94,6 +94,10 @@ void PlantWindow::ShowHistory(size_t row) {
         host_->Ask(*error, "History", velt::MsgButtons::Ok, velt::MsgIcon::Warning);
         return;
     }
+    // Who kept each version, as the log tells; a log that does not read leaves the column empty.
+    std::map<std::string, velt::ModuleLogSummary> log;
+    if (!velt::ReadLogSummary(velt::BackupsDirOf(place_), velt::kBackupLogName, log))
+        if (const auto it = log.find(r->Module.Name); it != log.end()) velt::NameWhoKept(it->second, entries);
     auto* dialog = new HistoryDialog(r->Module, std::move(entries), Options(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &HistoryDialog::OpenCopy, this,
@@ -153,7 +157,17 @@ void PlantWindow::Restore(const velt::InventoryModule& wanted, const velt::Resto
         const std::string text = module.Name + ": " + velt::RestoreResultText(result, version);
         const bool good =
             result.State == velt::RestoreState::Restored || result.State == velt::RestoreState::AlreadyHeld;
-        calls_.Post([this, text, good, declined = result.State == velt::RestoreState::Declined] {
+        // The restore's line as the log now holds it, for the row's tooltip: who restored, and when.
+        velt::BackupLogLine restored;
+        std::map<std::string, velt::ModuleLogSummary> log;
+        if (!velt::ReadLogSummary(velt::BackupsDirOf(place_), velt::kBackupLogName, log))
+            if (const auto it = log.find(module.Name); it != log.end()) restored = it->second.LastRestore;
+        calls_.Post([this, text, good, declined = result.State == velt::RestoreState::Declined, module,
+                     restored = std::move(restored)] {
+            if (const auto at = table_->Find(module); at && !restored.Time.empty()) {
+                table_->SetRestore(*at, restored);
+                model_->RowChanged(*at);
+            }
             ShowNote(text);
             EndRun();
             if (!declined && !closing_)

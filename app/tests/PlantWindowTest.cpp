@@ -10,11 +10,13 @@
 #include "AppFixture.h"
 #include "CompareWindow.h"
 #include "ModalAnswer.h"
+#include "QtText.h"
 #include "module/ModuleCommands.h"
 #include "plant/HistoryDialog.h"
 #include "plant/PlantFixture.h"
 #include "plant/PlantHooks.h"
 #include "plant/PlantWindow.h"
+#include "plant/RunBy.h"
 #include "support/ScriptedHost.h"
 #include "support/StandInProgram.h"
 
@@ -193,6 +195,12 @@ TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
     EXPECT_NE(std::string::npos, host.asked[0].Text.find("  Baud: "));
     EXPECT_TRUE(host.asked[0].BeforeWriting) << "Enter on the restore's question must not write";
     EXPECT_EQ(0u, host.asked[1].Text.find("CHANGED: restored the approved file")) << host.asked[1].Text;
+    // The row's tooltip names who restored it: the user of this window on this computer.
+    const QString by = ShownText(velt::RunByText(velt::ThisRunBy()));
+    const QString tip = window_->View().model()->index(1, 0).data(Qt::ToolTipRole).toString();
+    EXPECT_TRUE(tip.contains(QStringLiteral("\nRestored ")) &&
+                tip.contains(QStringLiteral(" by ") + by + QLatin1Char(':')))
+        << tip.toStdString();
     const auto first = Commands(0);
     EXPECT_EQ(first.end(), std::find(first.begin(), first.end(), "WriteRioCfg"))
         << "the other module is never written";
@@ -215,6 +223,8 @@ TEST_F(PlantWindowThreads, BackUpCheckRestoreAndTheHistory) {
     EXPECT_EQ(QStringLiteral("current backup"), list.topLevelItem(0)->text(0));
     EXPECT_EQ(QStringLiteral("1"), list.topLevelItem(0)->text(2));
     EXPECT_EQ(QStringLiteral("0"), list.topLevelItem(1)->text(2));
+    // Each version names who ran the backup or the restore that kept it.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(by, list.topLevelItem(i)->text(3)) << i;
     list.topLevelItem(0)->setSelected(true);
     list.topLevelItem(1)->setSelected(true);
     history->CompareSelected();

@@ -111,6 +111,15 @@ ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& modul
     return std::nullopt;
 }
 
+void NameWhoKept(const ModuleLogSummary& log, std::vector<HistoryEntry>& entries) {
+    // A stamp's time: STAMP_002 and the like were kept in the same second as STAMP.
+    constexpr size_t kStampSize = 16;
+    for (HistoryEntry& e : entries) {
+        const auto it = log.KeptBy.find(e.Time.substr(0, kStampSize));
+        e.By = it != log.KeptBy.end() ? RunByText(it->second) : std::string();
+    }
+}
+
 ErrorText CompareConfigFiles(const std::string& a, const std::string& b, const PlantOptions& options,
                              std::vector<ConfigDifference>& out) {
     ModuleReader readerA(options);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "compare/ConfigDiff.h"
+#include "plant/BackupLog.h"
 #include "plant/Inventory.h"
 #include "plant/PlantOptions.h"
 #include "platform/ErrorText.h"
@@ -23,6 +24,8 @@ struct HistoryEntry {
     std::string Path;
     int Differences = -1;  // against the version before it (older); -1 for the oldest, or when unread
     std::string Problem;   // why it did not read; empty when it did
+    std::string By{};      // who ran the backup or the restore that kept it ("anna on ENG-PC-3"); empty
+                           // when the log does not tell
 };
 
 // The module's versions in the backup folder dir, newest first: the current backup (DIR/NAME...),
@@ -34,6 +37,11 @@ struct HistoryEntry {
 ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& module,
                             const std::string& lastChange, const PlantOptions& options,
                             std::vector<HistoryEntry>& out);
+
+// Names who kept each version, by the backup log's lines of the module (log; nothing when the log has
+// none): the backup that found a change or the restore of the version's time. Of several runs in one
+// second, the last one's line tells.
+void NameWhoKept(const ModuleLogSummary& log, std::vector<HistoryEntry>& entries);
 
 // The differences between two configuration files, A and B; the first one that does not read is an
 // error ("PATH: MESSAGE").

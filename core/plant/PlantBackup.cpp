@@ -296,7 +296,8 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
                 backup.State == BackupState::Changed || backup.State == BackupState::First,
                 backup.Differences,
                 LogMessage(backup),
-                backup.ReportedName};
+                backup.ReportedName,
+                options.By};
             if (auto error = AppendBackupLog(dir, line); error && run.Problems.empty())
                 run.Problems.push_back("backup log: " + *error);
             if (onModule) onModule(m, backup);
@@ -308,9 +309,10 @@ BackupRun BackupPlant(const Inventory& inventory, const std::string& dir, bool g
     if (git) {
         std::vector<std::string> files = run.ChangedFiles;
         if (!files.empty()) files.emplace_back(kBackupLogName);
-        if (auto error = CommitToGit(dir, files, CommitMessage(stamp, run.ChangedModules)))
+        if (auto error = CommitToGit(dir, files, CommitMessage(stamp, run.ChangedModules))) {
             run.Problems.push_back("--git: " + *error + "; the backup is done, nothing was committed");
-        else
+            run.CommitFailed = true;
+        } else
             run.Committed = !files.empty();
     }
     return run;

@@ -66,6 +66,7 @@ struct BackupRun {
     std::vector<std::string> ChangedFiles;  // relative to the folder, '/' separated
     std::vector<std::string> Problems;      // what went wrong beside the modules (the log, git)
     bool Committed = false;                 // --git: the changes were committed
+    bool CommitFailed = false;              // --git: git did not commit them (why is among the problems)
 };
 
 // Keeps text, a version of the module's configuration, in the folder's history:

@@ -29,7 +29,7 @@ std::string DurationText(int ms) {
 }  // namespace
 
 ErrorText AppendCheckLog(const std::string& dir, const std::string& stamp, const InventoryModule& module,
-                         const ModuleCheck& check) {
+                         const ModuleCheck& check, const RunBy& by) {
     std::error_code ec;
     std::filesystem::create_directories(FsPath(dir), ec);
     if (ec) return "cannot make the folder '" + dir + "': " + ec.message();
@@ -41,7 +41,8 @@ ErrorText AppendCheckLog(const std::string& dir, const std::string& stamp, const
         false,
         check.State == CheckState::Differs ? static_cast<int>(check.Differences.size()) : -1,
         CheckStateText(check),
-        check.ReportedName};
+        check.ReportedName,
+        by};
     return AppendBackupLog(dir, line, kCheckLogName);
 }
 

@@ -23,9 +23,9 @@ inline constexpr const char* kCheckLogName = "check-log.csv";
 // Appends the check of a module at the time stamp to the check log in folder dir (made when missing):
 // the result column is the state's key ("same", "differs", "unreachable", ...), changed is "no", the
 // differences are counted for a module that differs, the message is the state's text, and the reported
-// name is the name the module gave.
+// name is the name the module gave; by: who ran the check.
 ErrorText AppendCheckLog(const std::string& dir, const std::string& stamp, const InventoryModule& module,
-                         const ModuleCheck& check);
+                         const ModuleCheck& check, const RunBy& by);
 
 // A hook's command as one option gives it: words between blanks; a word in double quotes may hold
 // blanks (a quote inside it is written twice). Nothing else means anything: no shell ever runs it.

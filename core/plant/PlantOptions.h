@@ -5,6 +5,7 @@
 #include <string>
 
 #include "module/ModuleLink.h"
+#include "plant/RunBy.h"
 #include "plant/UtcTime.h"
 #include "platform/CancelSignal.h"
 
@@ -22,6 +23,8 @@ struct PlantOptions {
     // Once raised, every running link ends its wait at once and no further module is started.
     const CancelSignal* Cancel = nullptr;
     PlantClock Clock = SystemNow;  // the time of backups and reports
+    // Who runs the command, for the lines it adds to the logs: the front end sets it (ThisRunBy).
+    RunBy By;
     // How long a backup or a restore waits for the backup folder while another holds it, before it
     // refuses: a restore holds it only while it writes, reads back and logs.
     int LockWaitMs = 60000;

@@ -2,6 +2,7 @@
 
 #include "export/HtmlText.h"
 #include "files/WholeFile.h"
+#include "plant/WhoDidWhat.h"
 #include "platform/AtomicFile.h"
 #include "platform/Format.h"
 #include "platform/PathNames.h"
@@ -44,9 +45,15 @@ std::string StaleNote(const ModuleLogSummary* m, std::chrono::system_clock::time
     return Format("<br>stale: %d day%s old", age, age == 1 ? "" : "s");
 }
 
+// The last change, and who ran the backup that found it; then the last restore and who made it.
 std::string LastChangeCell(const ModuleLogSummary* m) {
-    if (m == nullptr || m->LastChange.empty()) return "none";
-    return HtmlUtf8Text(UtcTextOfStamp(m->LastChange));
+    if (m == nullptr) return "none";
+    std::string cell = m->LastChange.empty() ? "none" : HtmlUtf8Text(UtcTextOfStamp(m->LastChange));
+    if (!m->LastChange.empty() && !m->LastChangeBy.Empty())
+        cell += "<br>backup run by " + HtmlUtf8Text(RunByText(m->LastChangeBy));
+    if (const std::string restore = LastRestoreText(m->LastRestore, false); !restore.empty())
+        cell += "<br>" + HtmlUtf8Text(restore);
+    return cell;
 }
 
 }  // namespace

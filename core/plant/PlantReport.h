@@ -28,9 +28,9 @@ struct PlantReportData {
 };
 
 // The plant's state as one printable HTML page (A4): every module with its address, approved file and
-// state, its last backup (marked when stale, as the Plant window marks it) and last change (with
-// backups), then the differences of each module that differs; a missed scheduled run under the title. Texts
-// are escaped as in the I/O report.
+// state, its last backup (marked when stale, as the Plant window marks it) and last change and who ran
+// them (with backups), then the differences of each module that differs; a missed scheduled run under
+// the title. Texts are escaped as in the I/O report.
 std::string PlantReportHtml(const PlantReportData& data);
 
 // plant report: checks every module, reads the backup log of backupsDir (none when empty) and writes

@@ -215,7 +215,8 @@ RestoreResult RestoreModule(const InventoryModule& module, const RestoreVersion&
         restored,
         static_cast<int>(result.Differences.size()),
         version.Label + (restored ? "" : ": " + result.Message) + "; previous in " + result.HistoryFile,
-        reportedName};
+        reportedName,
+        options.By};
     if (auto error = AppendBackupLog(dir, line)) {
         if (restored) {
             // The module is restored; only its record is missing, and the caller must hear of it.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "plant/UtcTime.h"
+#include "plant/WhoDidWhat.h"
 #include "platform/Format.h"
 
 namespace velt {
@@ -106,9 +107,11 @@ PlantTable::PlantTable(const Inventory& inventory, const std::map<std::string, M
         }
         if (auto it = backups.find(m.Name); it != backups.end() && it->second.HasBackupLine()) {
             row.LastChange = it->second.LastChange;
+            row.LastChangeBy = it->second.LastChangeBy;
             // The last backup that was taken: a line of a failed run is no backup.
             row.LastBackup = it->second.LastOk;
         }
+        if (auto it = backups.find(m.Name); it != backups.end()) row.LastRestore = it->second.LastRestore;
         row.BackupAgeDays = BackupAgeDays(row.LastBackup, now);
         row.StaleBackup = IsStaleBackup(row.BackupAgeDays, staleDays_);
         rows_.push_back(std::move(row));
@@ -137,7 +140,7 @@ void PlantTable::SetCheck(size_t i, const ModuleCheck& check, const std::string&
     row.LastChecked = stamp;
 }
 
-void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp) {
+void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp, const RunBy& by) {
     PlantRow& row = rows_.at(i);
     const bool changed = backup.State == BackupState::Changed || backup.State == BackupState::First;
     if (backup.State == BackupState::Cancelled || backup.State == BackupState::NotStarted) {
@@ -163,9 +166,16 @@ void PlantTable::SetBackup(size_t i, const ModuleBackup& backup, const std::stri
         backupFailed_[i] = false;
     }
     row.LastBackup = stamp;
-    if (changed) row.LastChange = stamp;
+    if (changed) {
+        row.LastChange = stamp;
+        row.LastChangeBy = by;
+    }
     row.BackupAgeDays = 0;
     row.StaleBackup = false;
+}
+
+void PlantTable::SetRestore(size_t i, const BackupLogLine& line) {
+    rows_.at(i).LastRestore = line;
 }
 
 void PlantTable::SetStaleDays(int days) {
@@ -231,6 +241,15 @@ std::string PlantTable::CellText(size_t i, PlantColumn column) const {
             return row.Differences >= 0 ? std::to_string(row.Differences) : std::string();
     }
     return {};
+}
+
+std::string PlantTable::ToolTipText(size_t i) const {
+    const PlantRow& row = rows_.at(i);
+    std::string text = row.Text;
+    for (const std::string& line :
+         {LastChangeText(row.LastChange, row.LastChangeBy), LastRestoreText(row.LastRestore)})
+        if (!line.empty()) text += "\n" + line;
+    return text;
 }
 
 bool PlantTable::Less(size_t a, size_t b, PlantColumn column) const {

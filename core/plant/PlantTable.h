@@ -46,8 +46,10 @@ struct PlantRow {
     std::string LastChecked;                       // stamps, empty when none
     std::string LastBackup;
     std::string LastChange;
-    int BackupAgeDays = -1;    // whole days since the last backup; -1 when there is none
-    bool StaleBackup = false;  // no backup, or one older than the table's stale days
+    RunBy LastChangeBy;         // who ran the backup that found the last change, when the log tells
+    BackupLogLine LastRestore;  // the log's line of the module's last restore; Time empty when none
+    int BackupAgeDays = -1;     // whole days since the last backup; -1 when there is none
+    bool StaleBackup = false;   // no backup, or one older than the table's stale days
 };
 
 // The Plant window's rows, without a window: what the inventory, the check log and the backup log tell
@@ -73,8 +75,10 @@ class PlantTable {
     // A backup of row i made at stamp: one taken is the row's last backup (no longer stale), one that
     // found another configuration its last change too; a failed one shows why (the summary stays the
     // check's), a stopped one says so. One taken after a failed or stopped one is the row's latest news
-    // again: "ok" with what it found, no longer marked failed.
-    void SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp);
+    // again: "ok" with what it found, no longer marked failed. by: who ran it.
+    void SetBackup(size_t i, const ModuleBackup& backup, const std::string& stamp, const RunBy& by = {});
+    // The log's line of a restore of row i, made since the table was opened.
+    void SetRestore(size_t i, const BackupLogLine& line);
     // From now on a backup of days or more is stale (1 day at least).
     void SetStaleDays(int days);
     [[nodiscard]] int StaleDays() const { return staleDays_; }
@@ -89,6 +93,9 @@ class PlantTable {
 
     // The cell's text; times as "YYYY-MM-DD HH:MM:SS UTC", a stale backup with its age.
     [[nodiscard]] std::string CellText(size_t i, PlantColumn column) const;
+    // The row's tooltip: the state's message, then who ran the backup that found the last change and
+    // who restored the module last (LastChangeText, LastRestoreText), each on a line of its own.
+    [[nodiscard]] std::string ToolTipText(size_t i) const;
     // Order of two rows by a column; ties keep the inventory's order.
     [[nodiscard]] bool Less(size_t a, size_t b, PlantColumn column) const;
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Cli.h"
+#include "plant/GitSites.h"
 #include "plant/PlantFixture.h"
 #include "plant/UtcTime.h"
 #include "platform/InterruptSignal.h"
@@ -149,6 +150,90 @@ TEST_F(PlantCliThreads, BackupExitCodes) {
                   "\"unchanged\":1,"
                   "\"changed\":0,\"notBackedUp\":0,\"stopped\":0},\"committed\":false}\n",
               run.Out);
+}
+
+// --git --push: the run's commit goes to the upstream, with its count after the summary. A refused push
+// keeps the commit and exits 2 (not everything done); the next run pushes what waits. An upstream that
+// another site pushed to first is left as it is, and so is the folder; without an upstream, exit 2.
+TEST_F(PlantCliThreads, BackupPushesToTheUpstream) {
+    if (!test::HaveGit()) GTEST_SKIP() << "no git here";
+    AddModule("M", *approved);
+    Start();
+    test::GitSites sites;
+    const std::string into = sites.Site("site-a");
+    const std::vector<std::string> backup = {"plant", "backup", inventoryPath, "--into",
+                                             into,    "--git",  "--push"};
+    Run run = Veltcfg(backup);
+    EXPECT_EQ(1, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) +
+                  "  first backup\n1 module: 0 unchanged, 1 changed\npushed 1 commit to origin/main\n",
+              run.Out);
+    EXPECT_EQ(test::GitSites::Head(into), test::GitSites::Head(sites.Upstream()));
+
+    sites.Refuse();
+    test::GitSites::Commit(into, "notes.txt", "waiting");
+    const std::string waiting = test::GitSites::Head(into);
+    run = Veltcfg(backup);
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ("M  " + Address(0) + "  unchanged\n1 module: 1 unchanged, 0 changed\n", run.Out);
+    EXPECT_EQ(0u, run.Err.find("veltcfg: --push: git push failed: ")) << run.Err;
+    EXPECT_NE(std::string::npos, run.Err.find("pushes are closed tonight")) << run.Err;
+    EXPECT_NE(std::string::npos, run.Err.find("; 1 commit kept here, pushed by the next push\n")) << run.Err;
+    EXPECT_EQ(waiting, test::GitSites::Head(into));
+
+    sites.Accept();
+    run = Veltcfg(backup);
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) +
+                  "  unchanged\n1 module: 1 unchanged, 0 changed\npushed 1 commit to origin/main\n",
+              run.Out);
+    EXPECT_EQ(waiting, test::GitSites::Head(sites.Upstream()));
+
+    const std::string other = sites.Site("site-b");
+    test::GitSites::Commit(other, "plan.txt", "from site b");
+    test::Git(other, {"push", "--quiet", "origin", "main"});
+    test::GitSites::Commit(into, "notes.txt", "waiting again");
+    run = Veltcfg(backup);
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(
+        "veltcfg: --push: the upstream origin/main has 1 commit this folder does not have: nothing pushed; "
+        "pull them in by hand\n",
+        run.Err);
+    EXPECT_EQ(test::GitSites::Head(other), test::GitSites::Head(sites.Upstream()));
+
+    test::Git(into, {"config", "--unset", "branch.main.remote"});
+    run = Veltcfg(backup);
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_NE(std::string::npos, run.Err.find("has no upstream; nothing pushed")) << run.Err;
+}
+
+// plant restore --git --push: the restore's commit goes to the upstream. Refused, the restore stands and
+// its commit is kept, the exit code 2; the next restore that commits nothing pushes what waits.
+TEST_F(PlantCliThreads, RestorePushesItsCommit) {
+    if (!test::HaveGit()) GTEST_SKIP() << "no git here";
+    auto changed = std::make_unique<RioModel>(*approved);
+    changed->Cfg.Baud = 2;
+    AddModule("M", *changed);
+    Start();
+    test::GitSites sites;
+    const std::string into = sites.SiteAt(dir.File("backups"));
+    const std::string before = test::GitSites::Head(sites.Upstream());
+    sites.Refuse();
+    Run run = Restore("M", "", {"--yes", "--git", "--push"});
+    EXPECT_EQ(2, run.Exit);
+    EXPECT_EQ(0u, run.Out.find("M  " + Address(0) + "  restored the approved file")) << run.Out;
+    EXPECT_EQ(0u, run.Err.find("veltcfg: --push: git push failed: ")) << run.Err;
+    const std::string kept = test::GitSites::Head(into);
+    EXPECT_NE(before, kept) << "the restore's commit is made";
+    EXPECT_EQ(before, test::GitSites::Head(sites.Upstream()));
+
+    sites.Accept();
+    run = Restore("M", "", {"--yes", "--git", "--push"});
+    EXPECT_EQ(0, run.Exit) << run.Err;
+    EXPECT_EQ("M  " + Address(0) +
+                  "  already holds the approved file; nothing written\npushed 1 commit to origin/main\n",
+              run.Out);
+    EXPECT_EQ(kept, test::GitSites::Head(sites.Upstream()));
 }
 
 TEST_F(PlantCliThreads, ReportIsWritten) {
@@ -461,6 +546,12 @@ TEST(PlantCli, UsageAndInventoryErrors) {
          2,
          "veltcfg: give one of '--approved' and '--version STAMP'\n"},
         {{"plant", "restore", inv, "A", "--approved", "--yes"}, 2, "veltcfg: missing '--into DIR'\n"},
+        {{"plant", "backup", inv, "--into", "b", "--push"},
+         2,
+         "veltcfg: --push needs --git: it pushes what the run commits\n"},
+        {{"plant", "restore", inv, "A", "--into", "b", "--approved", "--yes", "--push"},
+         2,
+         "veltcfg: --push needs --git: it pushes what the run commits\n"},
         {{"plant", "check", inv, "--on-failure", "notify"},
          2,
          "veltcfg: --on-change and --on-failure need '--backups DIR', where plant check keeps its log\n"},

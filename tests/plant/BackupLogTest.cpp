@@ -180,14 +180,15 @@ TEST(BackupLog, WholeLinesOfEveryFormRead) {
     }
 }
 
-// A new log starts with its header line.
+// A new log starts with its header line, and its lines name who ran the command.
 TEST(BackupLog, ANewLogStartsWithItsHeader) {
     test::TempDir dir;
-    ASSERT_FALSE(AppendBackupLog(Utf8FromPath(dir.Path()),
-                                 {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, "", "LINE-A"}));
+    ASSERT_FALSE(AppendBackupLog(
+        Utf8FromPath(dir.Path()),
+        {"20240301T020000Z", "A", "10.0.0.1", "ok", true, -1, "", "LINE-A", {"anna", "ENG-PC-3"}}));
     EXPECT_EQ(
-        "time,name,address,result,changed,differences,message,reported name\r\n"
-        "20240301T020000Z,A,10.0.0.1,ok,yes,,,LINE-A\r\n",
+        "time,name,address,result,changed,differences,message,reported name,user,computer\r\n"
+        "20240301T020000Z,A,10.0.0.1,ok,yes,,,LINE-A,anna,ENG-PC-3\r\n",
         test::ReadWholeFile(PathInFolder(Utf8FromPath(dir.Path()), kBackupLogName)));
 }
 
@@ -247,9 +248,9 @@ TEST(BackupLog, ALineIsAddedInTheShapeOfItsLog) {
         std::string Before;
         std::string Added;
     } cases[] = {
-        {"no log yet", false, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
-        {"empty log", true, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
-        {"new log", true, header + newLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"},
+        {"no log yet", false, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A,,\r\n"},
+        {"empty log", true, "", header + "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A,,\r\n"},
+        {"new log", true, header + newLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A,,\r\n"},
         {"log begun before the name", true, before + oldLine, "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
         {"log begun before the message", true, "time,name,address,result,changed,differences\r\n",
          "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n"},
@@ -293,6 +294,203 @@ TEST(BackupLog, TheLastNamesKeptStandOverLinesWithoutOne) {
     EXPECT_EQ("LINE-C", a.LastRestore.ReportedName);
     EXPECT_EQ("", modules.at("B").LastName.Time);
     EXPECT_EQ("", modules.at("B").LastOkName.Name);
+}
+
+// The logs' headers of every release, and one of a later release with two columns more.
+struct LogHeader {
+    const char* Name;
+    std::string Text;  // with its line end; empty for a log without a header
+};
+std::vector<LogHeader> EveryHeader() {
+    return {{"no header", ""},
+            {"header before the name", std::string(kBackupLogHeaderBefore) + "\r\n"},
+            {"header with the name", std::string(kBackupLogHeaderWithReportedName) + "\r\n"},
+            {"newest header", std::string(kBackupLogHeader) + "\r\n"},
+            {"later release's header", std::string(kBackupLogHeader) + ",shift,badge\r\n"}};
+}
+
+// Lines of every shape in logs of every header: the three shapes read in any log (a release before
+// appends its own shape to a newer log); a line longer than the newest shape reads only when the header
+// has exactly its fields (a later release's line, whose further columns are passed over). Nine fields
+// (a line cut after the user) and anything between the newest shape and the header are cut lines.
+TEST(BackupLog, LinesOfEveryShapeReadInLogsOfEveryHeader) {
+    const std::string stem = "20240302T020000Z,A,10.0.0.1,ok,no,3,m";
+    const struct {
+        const char* Name;
+        std::string Line;
+        const char* Reported;
+        RunBy By;
+        const char* ReadsOnlyUnder;  // the one header it reads under; nullptr: every header
+        bool Reads;
+    } lines[] = {
+        {"line before the name", stem + "\r\n", "", {}, nullptr, true},
+        {"line with the name", stem + ",LINE-A\r\n", "LINE-A", {}, nullptr, true},
+        {"line with user and computer",
+         stem + ",LINE-A,anna,ENG-PC-3\r\n",
+         "LINE-A",
+         {"anna", "ENG-PC-3"},
+         nullptr,
+         true},
+        {"line cut after the user", stem + ",LINE-A,anna\r\n", "", {}, nullptr, false},
+        {"later release's line",
+         stem + ",LINE-A,anna,ENG-PC-3,night,7\r\n",
+         "LINE-A",
+         {"anna", "ENG-PC-3"},
+         "later release's header",
+         true},
+        {"later release's line cut short", stem + ",LINE-A,anna,ENG-PC-3,night\r\n", "", {}, nullptr, false},
+        {"a field more than the later header",
+         stem + ",LINE-A,anna,ENG-PC-3,night,7,x\r\n",
+         "",
+         {},
+         nullptr,
+         false},
+    };
+    for (const LogHeader& header : EveryHeader()) {
+        for (const auto& line : lines) {
+            const bool reads = line.Reads && (line.ReadsOnlyUnder == nullptr ||
+                                              std::string(line.ReadsOnlyUnder) == header.Name);
+            std::vector<std::string> notes;
+            const auto modules = SummariseBackupLog(header.Text + line.Line, &notes);
+            const std::string where = std::string(header.Name) + ", " + line.Name;
+            if (!reads) {
+                EXPECT_TRUE(modules.empty()) << where;
+                EXPECT_EQ(1u, notes.size()) << where;
+                continue;
+            }
+            ASSERT_EQ(1u, modules.count("A")) << where;
+            const BackupLogLine& read = modules.at("A").Last;
+            EXPECT_TRUE(notes.empty()) << where;
+            EXPECT_EQ(3, read.Differences) << where;
+            EXPECT_EQ("m", read.Message) << where;
+            EXPECT_EQ(line.Reported, read.ReportedName) << where;
+            EXPECT_EQ(line.By, read.By) << where;
+        }
+    }
+}
+
+// The three shapes in one log, as releases sharing a folder leave it: each line reads in its own shape.
+TEST(BackupLog, TheThreeShapesReadInOneLog) {
+    const std::string log = std::string(kBackupLogHeader) +
+                            "\r\n"
+                            "20240301T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n"
+                            "20240302T020000Z,A,10.0.0.1,ok,yes,2,m,LINE-A\r\n"
+                            "20240303T020000Z,A,10.0.0.1,ok,yes,4,m,LINE-A,anna,ENG-PC-3\r\n"
+                            "20240304T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n"
+                            "20240301T020000Z,B,10.0.0.2,ok,yes,,first backup,,bert,\r\n"
+                            "20240302T020000Z,B,10.0.0.2,ok,no,0,\r\n";
+    std::vector<std::string> notes;
+    const auto modules = SummariseBackupLog(log, &notes);
+    EXPECT_TRUE(notes.empty());
+    ASSERT_EQ(2u, modules.size());
+    const ModuleLogSummary& a = modules.at("A");
+    EXPECT_EQ("20240304T020000Z", a.Last.Time);
+    EXPECT_EQ(RunBy{}, a.Last.By);
+    EXPECT_EQ("20240303T020000Z", a.LastChange);
+    EXPECT_EQ((RunBy{"anna", "ENG-PC-3"}), a.LastChangeBy);
+    const ModuleLogSummary& b = modules.at("B");
+    EXPECT_EQ("20240301T020000Z", b.LastChange);
+    EXPECT_EQ((RunBy{"bert", ""}), b.LastChangeBy);
+}
+
+// Who ran the command is kept as any other text of the line: a comma, a quote or a line break in a
+// name stays on its line, a name a spreadsheet would take as a formula is written as text, and each
+// reads back as it was shown.
+TEST(BackupLog, WhoRanItStaysOnItsLineAndReadsBack) {
+    const BackupLogLine line{"20240301T020000Z",
+                             "A",
+                             "10.0.0.1",
+                             "ok",
+                             true,
+                             -1,
+                             "",
+                             "LINE-A",
+                             {"o'brien, \"x\"\r\nINJECTED", "=cmd|' /C calc'!A0"}};
+    const std::string text = BackupLogText(line, LogShape::WithUser);
+    EXPECT_EQ(
+        "20240301T020000Z,A,10.0.0.1,ok,yes,,,LINE-A,\"o'brien, \"\"x\"\"\\r\\nINJECTED\",'=cmd|' /C "
+        "calc'!A0\r\n",
+        text);
+    const auto modules = SummariseBackupLog(std::string(kBackupLogHeader) + "\r\n" + text);
+    ASSERT_EQ(1u, modules.count("A"));
+    EXPECT_EQ("o'brien, \"x\"\\r\\nINJECTED", modules.at("A").Last.By.User);
+    EXPECT_EQ("=cmd|' /C calc'!A0", modules.at("A").Last.By.Computer);
+}
+
+// A line is added in the shape of its log: with user and computer to a new log, to one of the newest
+// header and to a later release's (whose own columns it leaves empty, as a line of a release before);
+// without them to a log of the release before; without the name too to a log begun before it.
+TEST(BackupLog, ALineWithWhoRanItIsAddedInTheShapeOfItsLog) {
+    const BackupLogLine added{"20240302T020000Z", "A",           "10.0.0.1", "ok", false, 0, "",
+                              "LINE-A",           {"anna", "PC"}};
+    const std::string withUser = "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A,anna,PC\r\n";
+    const std::string withName = "20240302T020000Z,A,10.0.0.1,ok,no,0,,LINE-A\r\n";
+    const std::string before = "20240302T020000Z,A,10.0.0.1,ok,no,0,\r\n";
+    const std::map<std::string, std::string> expected = {
+        {"no header", before},       {"header before the name", before},   {"header with the name", withName},
+        {"newest header", withUser}, {"later release's header", withUser},
+    };
+    for (const LogHeader& header : EveryHeader()) {
+        test::TempDir dir;
+        const std::string folder = Utf8FromPath(dir.Path());
+        const std::string path = PathInFolder(folder, kBackupLogName);
+        const std::string first = "20240301T020000Z,B,10.0.0.2,ok,yes,,first backup\r\n";
+        test::WriteWholeFile(path, header.Text + first);
+        ASSERT_FALSE(AppendBackupLog(folder, added)) << header.Name;
+        const std::string log = test::ReadWholeFile(path);
+        EXPECT_EQ(header.Text + first + expected.at(header.Name), log) << header.Name;
+        std::vector<std::string> notes;
+        const auto modules = SummariseBackupLog(log, &notes);
+        EXPECT_TRUE(notes.empty()) << header.Name;
+        ASSERT_EQ(1u, modules.count("A")) << header.Name;
+    }
+}
+
+// The history's versions name who ran the run that kept them: a backup that found a change, a
+// restore; a backup that changed nothing keeps none, and a line without the columns names no one.
+TEST(BackupLog, EachVersionKeptNamesWhoRanItsRun) {
+    const std::string log =
+        std::string(kBackupLogHeader) +
+        "\r\n"
+        "20240301T020000Z,A,10.0.0.1,ok,yes,,first backup\r\n"
+        "20240302T020000Z,A,10.0.0.1,ok,yes,2,m,LINE-A,anna,ENG-PC-3\r\n"
+        "20240303T020000Z,A,10.0.0.1,ok,no,0,,LINE-A,carl,ENG-PC-4\r\n"
+        "20240304T020000Z,A,10.0.0.1,restored,yes,2,the approved file,LINE-A,bert,HALL\r\n";
+    const auto modules = SummariseBackupLog(log);
+    const ModuleLogSummary& a = modules.at("A");
+    const std::map<std::string, RunBy> kept = {{"20240301T020000Z", {}},
+                                               {"20240302T020000Z", {"anna", "ENG-PC-3"}},
+                                               {"20240304T020000Z", {"bert", "HALL"}}};
+    EXPECT_EQ(kept, a.KeptBy);
+    EXPECT_EQ((RunBy{"bert", "HALL"}), a.LastRestore.By);
+    EXPECT_EQ((RunBy{"anna", "ENG-PC-3"}), a.LastChangeBy);
+}
+
+// A line with user and computer cut short is passed over wherever the cut: at the end of the log, or
+// closed by the next run's line end, unless what is left is a whole line of an older shape (the price
+// every older shape pays too) or the computer's name cut short.
+TEST(BackupLog, ACutLineWithWhoRanItIsPassedOver) {
+    const std::string header = std::string(kBackupLogHeader) + "\r\n";
+    const std::string whole = BackupLogText(
+        {"20240302T020000Z", "A", "10.0.0.1", "ok", true, 12, "msg", "LINE-A", {"anna", "ENG-PC-3"}},
+        LogShape::WithUser);
+    const std::string next =
+        BackupLogText({"20240303T020000Z", "B", "10.0.0.2", "ok", true, -1, "first"}, LogShape::WithUser);
+    for (size_t cut = 1; cut + 2 < whole.size(); ++cut) {
+        const std::string half = whole.substr(0, cut);
+        std::vector<std::string> notes;
+        EXPECT_TRUE(SummariseBackupLog(header + half, &notes).empty()) << half;
+        EXPECT_EQ(1u, notes.size()) << half;
+    }
+    // Closed after the user, or after the comma before it: nine fields, no shape.
+    for (const std::string& half :
+         {whole.substr(0, whole.find(",ENG")), whole.substr(0, whole.find(",anna") + 1)}) {
+        std::vector<std::string> notes;
+        const auto modules = SummariseBackupLog(header + half + "\r\n" + next, &notes);
+        EXPECT_EQ(0u, modules.count("A")) << half;
+        EXPECT_EQ(1u, modules.count("B")) << half;
+        EXPECT_EQ(1u, notes.size()) << half;
+    }
 }
 
 }  // namespace

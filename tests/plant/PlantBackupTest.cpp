@@ -112,24 +112,26 @@ TEST_F(PlantBackupThreads, SecondRunKeepsHistoryOnlyForTheChangedModule) {
     EXPECT_EQ(firstText, Backed("SAME.VeltAbRioAdpt"));
 
     EXPECT_EQ(
-        "time,name,address,result,changed,differences,message,reported name\r\n"
+        "time,name,address,result,changed,differences,message,reported name,user,computer\r\n"
         "20240301T020000Z,SAME," +
             Address(0) +
-            ",ok,yes,,first backup,SAME\r\n"
+            ",ok,yes,,first backup,SAME,anna,ENG-PC-3\r\n"
             "20240301T020000Z,CHANGING," +
             Address(1) +
-            ",ok,yes,,first backup,CHANGING\r\n"
+            ",ok,yes,,first backup,CHANGING,anna,ENG-PC-3\r\n"
             "20240301T020000Z,FLAKY," +
             Address(2) +
-            ",ok,yes,,first backup,FLAKY\r\n"
+            ",ok,yes,,first backup,FLAKY,anna,ENG-PC-3\r\n"
             "20240302T020000Z,SAME," +
             Address(0) +
-            ",ok,no,0,,SAME\r\n"
+            ",ok,no,0,,SAME,anna,ENG-PC-3\r\n"
             "20240302T020000Z,CHANGING," +
             Address(1) +
-            ",ok,yes,1,previous backup in history/CHANGING/20240302T020000Z.VeltAbRioAdpt,CHANGING\r\n"
+            ",ok,yes,1,previous backup in "
+            "history/CHANGING/20240302T020000Z.VeltAbRioAdpt,CHANGING,anna,ENG-PC-3\r\n"
             "20240302T020000Z,FLAKY," +
-            Address(2) + ",not read,no,,\"ReadRioCfg: RioCfg Invalid, CheckSum Invalid\",FLAKY\r\n",
+            Address(2) +
+            ",not read,no,,\"ReadRioCfg: RioCfg Invalid, CheckSum Invalid\",FLAKY,anna,ENG-PC-3\r\n",
         Log());
     EXPECT_TRUE(OnlyReadsReachedTheModules());
 }

@@ -111,11 +111,15 @@ TEST_F(PlantCheckThreads, EachCheckKeepsTheNameTheModuleGave) {
     const Inventory plant = Load();
     for (size_t i = 0; i < reported.size(); ++i) {
         EXPECT_EQ(reported[i], checks[i].ReportedName) << plant.Modules[i].Name;
-        ASSERT_FALSE(AppendCheckLog(backups, "20240301T020000Z", plant.Modules[i], checks[i]));
+        ASSERT_FALSE(AppendCheckLog(backups, "20240301T020000Z", plant.Modules[i], checks[i],
+                                    {"anna", "ENG-PC-" + std::to_string(i)}));
     }
     const auto log = SummariseBackupLog(test::ReadWholeFile(backups + "/check-log.csv"));
-    for (size_t i = 0; i < reported.size(); ++i)
-        EXPECT_EQ(reported[i], log.at(plant.Modules[i].Name).Last.ReportedName) << plant.Modules[i].Name;
+    for (size_t i = 0; i < reported.size(); ++i) {
+        const BackupLogLine& line = log.at(plant.Modules[i].Name).Last;
+        EXPECT_EQ(reported[i], line.ReportedName) << plant.Modules[i].Name;
+        EXPECT_EQ((RunBy{"anna", "ENG-PC-" + std::to_string(i)}), line.By) << plant.Modules[i].Name;
+    }
 }
 
 TEST_F(PlantCheckThreads, ExitCodeIsOneWhenSomeDifferAndTheRestAreTheSame) {

@@ -95,6 +95,7 @@ class PlantFixture : public ::testing::Test {
         o.TemplatesDir = std::string(VELT_SOURCE_DIR) + "/Templates";
         o.Jobs = jobs;
         o.Timeouts.ResponseMs = kTestResponseMs;
+        o.By = {"anna", "ENG-PC-3"};
         return o;
     }
 

@@ -40,7 +40,8 @@ class PlantReportThreads : public test::PlantFixture {
 };
 
 // The plant's page for the change log: the same, a differing (with its differences) and a silent
-// module, with what the backup log tells of each. Names, paths and messages are escaped.
+// module, with what the backup log tells of each and who ran the backups and the restore. Names, paths and
+// messages are escaped.
 TEST_F(PlantReportThreads, PageMatchesTheExpectedFile) {
     auto changed = std::make_unique<RioModel>(*approved);
     changed->Cfg.Baud = 2;
@@ -55,6 +56,16 @@ TEST_F(PlantReportThreads, PageMatchesTheExpectedFile) {
     const std::string backups = dir.File("backups");
     const Inventory plant = Load();
     BackupPlant(plant, backups, false, At(sys_days{year{2024} / March / 1} + hours{2}), {});
+    // A restore by someone else, at another computer: the page names both.
+    ASSERT_FALSE(AppendBackupLog(backups, {"20240301T030000Z",
+                                           "PRESS-1",
+                                           plant.Modules[0].AddressText(),
+                                           kRestoredResult,
+                                           true,
+                                           1,
+                                           "the approved file",
+                                           "",
+                                           {"bert", "HALL-2"}}));
 
     CheckSummary summary;
     const std::string out = dir.File("plant.html");

@@ -119,13 +119,15 @@ TEST_F(PlantRestoreThreads, RestoresTheApprovedFileAndKeepsWhatTheModuleHeld) {
               }());
     EXPECT_EQ(
         std::string(kBackupLogHeader) + "\r\n" + kStamp + ",M," + Address() +
-            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt,M\r\n",
+            ",restored,yes,1,the approved file; previous in history/M/20240301T020000Z.VeltAbRioAdpt,M,anna,"
+            "ENG-PC-3\r\n",
         Log());
     // A restore is no backup: the report's last backup and last change stay as the backups left them.
     const auto summary = SummariseBackupLog(Log());
     EXPECT_FALSE(summary.at("M").HasBackupLine());
     EXPECT_EQ("", summary.at("M").LastChange);
     EXPECT_EQ("restored", summary.at("M").LastRestore.Result);
+    EXPECT_EQ((RunBy{"anna", "ENG-PC-3"}), summary.at("M").LastRestore.By);
 
     // The same again: the module holds it already; nothing asked, nothing written.
     const RestoreResult again = Restore(version);

@@ -126,6 +126,43 @@ TEST(PlantTable, OpensWithWhatTheLogsKnow) {
     EXPECT_TRUE(lenient.Row(2).StaleBackup) << "no backup at all is stale whatever the days";
 }
 
+// Each row's tooltip names who ran the backup that found its last change and who restored it last, as
+// the log tells (nobody for lines of a log before the columns); a backup and a restore of this session
+// name their own.
+TEST(PlantTable, TooltipsNameWhoChangedAndWhoRestored) {
+    const auto backups = SummariseBackupLog(
+        std::string(kBackupLogHeader) +
+        "\r\n"
+        "20240301T020000Z,PRESS-1,10.0.0.1,ok,yes,,first backup,P1,anna,ENG-PC-3\r\n"
+        "20240302T020000Z,PRESS-1,10.0.0.1,ok,no,0,,P1,bert,HALL-2\r\n"
+        "20240303T020000Z,PRESS-1,10.0.0.1,restored,yes,1,the approved file,P1,carl,ENG-PC-4\r\n"
+        "20240301T020000Z,Oven,10.0.0.2:5000,ok,yes,,first backup\r\n"
+        "20240304T020000Z,Oven,10.0.0.2:5000,not restored,no,1,version X: not written,,dora,\r\n");
+    PlantTable table(ThreeModules(), {}, backups, March(10));
+    EXPECT_EQ(
+        "not checked yet\n"
+        "Last change: 2024-03-01 02:00:00 UTC, found by the backup that anna on ENG-PC-3 ran\n"
+        "Restored 2024-03-03 02:00:00 UTC by carl on ENG-PC-4: the approved file",
+        table.ToolTipText(0));
+    EXPECT_EQ(
+        "not checked yet\n"
+        "Last change: 2024-03-01 02:00:00 UTC\n"
+        "Not restored 2024-03-04 02:00:00 UTC (tried by dora): version X: not written",
+        table.ToolTipText(1));
+    EXPECT_EQ("not checked yet", table.ToolTipText(2));
+
+    table.SetBackup(2, ModuleBackup{BackupState::First, "", -1, "", false}, "20240310T120000Z",
+                    {"erik", "LAPTOP"});
+    BackupLogLine restore{"20240310T130000Z", "PACK", "10.0.0.3", kRestoredResult, true, 1, "", "",
+                          {"", "HALL-2"}};
+    table.SetRestore(2, restore);
+    EXPECT_EQ(
+        "not checked yet\n"
+        "Last change: 2024-03-10 12:00:00 UTC, found by the backup that erik on LAPTOP ran\n"
+        "Restored 2024-03-10 13:00:00 UTC by someone on HALL-2",
+        table.ToolTipText(2));
+}
+
 // A command started for a module finds it by name and address, wherever its row is now; the same
 // name at another address or port, or another name at its address, is not it.
 TEST(PlantTable, FindsAModuleByItsNameAndAddress) {
