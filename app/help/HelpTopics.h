@@ -16,7 +16,8 @@ namespace help {
 inline constexpr const char* kGuideRoot = "qrc:/help/";
 inline constexpr const char* kStartTopic = "index.html";
 
-// The contents list: each page's title and file, in reading order.
+// The contents list: each page's title and file, in reading order. A page is HTML, or Markdown (".md",
+// the command-line guides of docs/, which the help shows formatted).
 struct GuidePage {
     const char* Title;
     const char* File;

@@ -18,7 +18,10 @@ constexpr int kFileRole = Qt::UserRole;
 QString PageText(const char* file) {
     QFile page(QStringLiteral(":/help/") + QString::fromLatin1(file));
     if (!page.open(QIODevice::ReadOnly)) return {};
-    return QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText();
+    const QString text = QString::fromUtf8(page.readAll());
+    if (QString::fromLatin1(file).endsWith(QLatin1String(".md")))
+        return QTextDocumentFragment::fromMarkdown(text).toPlainText();
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
 }
 
 }  // namespace
@@ -70,6 +73,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void HelpWindow::ShowTopic(const QString& topic) {
     browser_->setSource(QUrl(QString::fromLatin1(help::kGuideRoot) + topic));
+}
+
+void HelpWindow::ShowIn(QPointer<HelpWindow>& window, QWidget* owner, const QString& topic) {
+    if (!window) window = new HelpWindow(owner);
+    window->ShowTopic(topic);
+    window->show();
+    window->raise();
 }
 
 QString HelpWindow::CurrentTopic() const {
