@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
@@ -14,6 +15,26 @@
 namespace {
 
 constexpr int kFileRole = Qt::UserRole;
+
+// The pages' pictures of whole windows are wider than the page's room: drawn at the width the page
+// has by default, smoothly scaled (the page's own scaling of a picture would drop pixels of its text).
+class HelpBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource) return loaded;
+        QImage picture;
+        if (loaded.userType() == QMetaType::QByteArray)
+            picture.loadFromData(loaded.toByteArray());
+        else
+            picture = loaded.value<QImage>();
+        if (picture.isNull()) return loaded;
+        if (picture.width() <= help::kPictureWidth) return picture;
+        return picture.scaledToWidth(help::kPictureWidth, Qt::SmoothTransformation);
+    }
+};
 
 QString PageText(const char* file) {
     QFile page(QStringLiteral(":/help/") + QString::fromLatin1(file));
@@ -44,7 +65,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         item->setData(kFileRole, QString::fromLatin1(page.File));
         pageTexts_ << PageText(page.File);
     }
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);

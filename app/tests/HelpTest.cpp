@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -96,6 +97,29 @@ TEST(HelpGuideTest, AMarkdownPageShowsFormatted) {
     for (int i = 0; i < help.Contents().count(); ++i)
         if (!help.Contents().item(i)->isHidden()) shown << help.Contents().item(i)->text();
     EXPECT_EQ(QStringList{QStringLiteral("A whole plant")}, shown);
+}
+
+// A picture of a whole window is scaled down to the page's room; a dialog's keeps its size.
+TEST(HelpGuideTest, AWidePictureFitsThePage) {
+    HelpWindow help;
+    help.ShowTopic(QStringLiteral("dialogs.html"));
+    const auto shown = [&help](const char* picture) {
+        return help.Browser()
+            .document()
+            ->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(picture)))
+            .value<QImage>();
+    };
+    const auto drawn = [](const char* picture) {
+        return QImage(QStringLiteral(":/help/") + QString::fromLatin1(picture));
+    };
+    ASSERT_LE(drawn("pictures/module-properties.png").width(), help::kPictureWidth);
+    EXPECT_EQ(drawn("pictures/module-properties.png").size(), shown("pictures/module-properties.png").size());
+    help.ShowTopic(QStringLiteral("tree.html"));
+    const QImage window = drawn("pictures/main-window.png");
+    ASSERT_GT(window.width(), help::kPictureWidth);
+    const QImage scaled = shown("pictures/main-window.png");
+    EXPECT_EQ(help::kPictureWidth, scaled.width());
+    EXPECT_EQ(window.height() * help::kPictureWidth / window.width(), scaled.height());
 }
 
 TEST(HelpGuideTest, TheGuideNamesEveryMenuCommand) {
