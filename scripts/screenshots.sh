@@ -45,6 +45,10 @@ if ((manual)); then
     module-properties.png add-resize-rack.png io-module-properties.png manual-map.png velt-ip-address.png
     export-aliases.png export-scanner.png plant-window-checked.png plant-history.png)
   guide=app/help/guide/pictures
+  # All drawn, or the manual keeps the pictures it has.
+  for p in "${pictures[@]}"; do
+    [[ -f "$out/$p" ]] || { echo "screenshots: $out/$p was not drawn" >&2; exit 1; }
+  done
   rm -rf "$guide"
   mkdir -p "$guide"
   for p in "${pictures[@]}"; do
