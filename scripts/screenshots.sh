@@ -9,10 +9,11 @@
 #   bash scripts/screenshots.sh [OUTDIR]
 #   bash scripts/screenshots.sh --manual
 #
-# --manual remakes every picture of the manual: it draws the windows, the Plant window and every dialog
-# into build/screenshots/manual and puts the pictures that the guide pages and README.md show into
-# app/help/guide/pictures (the pictures of another run are removed). The help window (help.qrc), a web
-# browser on the guide and the installed manual all find them there.
+# --manual remakes every picture of the manual: it draws the windows, the Plant window, every dialog and
+# the monitors (scripts/screenshot-monitors.sh) into build/screenshots/manual and puts the pictures that
+# the guide pages and README.md show into app/help/guide/pictures (the pictures of another run are
+# removed). The help window (help.qrc), a web browser on the guide and the installed manual all find
+# them there.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 manual=0
@@ -40,10 +41,12 @@ QT_QPA_PLATFORM=offscreen build/release/app/tools/velt-plant-shots "$out" exampl
 
 if ((manual)); then
   QT_QPA_PLATFORM=offscreen build/release/app/tools/velt-dialog-shots "$out" Templates
+  BUILD_DIR=build/release bash scripts/screenshot-monitors.sh "$out"
   # The manual's pictures, each named as the tool names it; help.qrc lists them too.
   pictures=(main-window.png menu-configure.png popup-rack.png block-map.png help-window.png
     module-properties.png add-resize-rack.png io-module-properties.png manual-map.png velt-ip-address.png
-    export-aliases.png export-scanner.png plant-window-checked.png plant-history.png)
+    export-aliases.png export-scanner.png plant-window-checked.png plant-history.png diag-monitor.png
+    bt-monitor.png)
   guide=app/help/guide/pictures
   # All drawn, or the manual keeps the pictures it has.
   for p in "${pictures[@]}"; do
