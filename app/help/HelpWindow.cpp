@@ -34,6 +34,15 @@ class HelpBrowser : public QTextBrowser {
         if (picture.width() <= help::kPictureWidth) return picture;
         return picture.scaledToWidth(help::kPictureWidth, Qt::SmoothTransformation);
     }
+
+  protected:
+    // The command-line guides link to pages of docs/ that the program does not carry (install.md,
+    // desktop.md): such a link leaves the page shown, not an empty one.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+        const QUrl url = source().resolved(name);
+        if (url.scheme() == QLatin1String("qrc") && !QFile::exists(QLatin1Char(':') + url.path())) return;
+        QTextBrowser::doSetSource(name, type);
+    }
 };
 
 QString PageText(const char* file) {

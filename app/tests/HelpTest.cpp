@@ -91,6 +91,12 @@ TEST(HelpGuideTest, AMarkdownPageShowsFormatted) {
     ASSERT_EQ(1, help.Contents().selectedItems().size());
     EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"),
               help.Contents().selectedItems().front()->text());
+    // Its link to a page of docs/ that the program does not carry leaves it shown.
+    help.Browser().setSource(
+        help.Browser().source().resolved(QUrl(QStringLiteral("install.md#building-from-the-sources"))));
+    EXPECT_EQ(QStringLiteral("veltcfg.md"), help.CurrentTopic());
+    EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"),
+              help.Browser().document()->firstBlock().text());
     // The search finds words of the Markdown pages too.
     help.Search().setText(QStringLiteral("inventory cron"));
     QStringList shown;
