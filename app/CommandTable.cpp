@@ -98,7 +98,7 @@ const std::vector<CommandInfo>& CommandTable() {
     {ContextHelp, nullptr, nullptr, "Display help for clicked on buttons, menus and windows", "Help",
      "Click this, then any button, menu item or window to learn what it does.", "Shift+F1",
      ToolIcon::ContextHelp},
-    {Help, nullptr, nullptr, "Display help for current task or command", "Help",
+    {Help, "Help for This &Window", nullptr, "Display help for current task or command", "Help",
      "Opens the user guide at the topic of the current window.", "F1", -1},
     {ModuleProperties, nullptr, "VELT-AB-RIO &Properties...", "Display VELT-AB-RIO module properties dialog",
      "VELT-AB-RIO Module Properties", "Edits the module's name, baud rate and options.", nullptr, -1},
@@ -153,7 +153,7 @@ const std::vector<MenuLayout>& MainMenuLayout() {
     {"Mo&nitor", {MonDiscMonOut, MonDiscMonInp, MonDiscActInp, MonDiag}},
     {"&Tools", {ExportAliases, ExportScanner}},
     {"&View", {ViewToolbar, ViewStatusBar, ViewBlockMap}},
-    {"&Help", {HelpTopics, 0, AppAbout}},
+    {"&Help", {HelpTopics, Help, 0, AppAbout}},
 };
     return layout;
 }

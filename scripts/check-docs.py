@@ -1,13 +1,18 @@
 #!/usr/bin/env python3
-"""Checks the links of the documents: every relative link and picture in README.md and docs/ (or in the
-Markdown files given) must lead to a file or folder of the repository, and every #anchor to a heading of
-the file it names (its own file when the link is only '#anchor'), as GitHub makes a heading's anchor:
-lower case, blanks to '-', every punctuation mark but '-' and '_' dropped, '-1', '-2' ... added to a
-heading met again. In a git work tree the file must be one git keeps or would keep (not an ignored one,
-such as a picture under build/). Links to other sites (http:, mailto: ...) are not followed; links in
-code blocks and code spans are no links.
+"""Checks the links of the documents: every relative link and picture in README.md, docs/ and the pages
+of the desktop program's guide, app/help/guide/*.html (or in the Markdown and HTML files given), must lead
+to a file or folder of the repository, and every #anchor to a heading of the file it names (its own file
+when the link is only '#anchor'), as GitHub makes a heading's anchor: lower case, blanks to '-', every
+punctuation mark but '-' and '_' dropped, '-1', '-2' ... added to a heading met again; in an HTML file
+the anchors are its id and name attributes. In a git work tree the file must be one git keeps or would
+keep (not an ignored one, such as a picture under build/). Links to other sites (http:, mailto: ...) are
+not followed; links in code blocks and code spans are no links.
 
-Usage: scripts/check-docs.py [--root DIR] [FILE.md ...]
+An HTML page's links (a, img and the stylesheet's link) must stay inside the page's own folder: the guide
+is that folder alone in the program's resources and in the installed manual. The installed manual is
+checked the same way: scripts/check-docs.py --root MANUAL MANUAL/*.html
+
+Usage: scripts/check-docs.py [--root DIR] [FILE.md|FILE.html ...]
 Exit code 0 when every link leads somewhere, 1 when some do not (each is named, FILE:LINE: ...), 2 on
 wrong usage. Its own test: python3 -m unittest discover -s scripts/tests"""
 import argparse
@@ -27,6 +32,8 @@ INLINE_LINK = re.compile(r"!?\[(?:[^\[\]]|\[[^\[\]]*\])*\]\(\s*(<[^>\n]*>|[^\s()
                          r"(?:\s+(?:\"[^\"]*\"|'[^']*'|\([^()]*\)))?\s*\)")
 REFERENCE_DEFINITION = re.compile(r"^ {0,3}\[[^\]]+\]:\s*(<[^>\n]*>|\S+)", re.M)
 HTML_LINK = re.compile(r"<(?:a|img)\b[^>]*?\b(?:href|src)\s*=\s*(\"[^\"]*\"|'[^']*')", re.I)
+# In an HTML page: links, pictures and the stylesheet.
+HTML_PAGE_LINK = re.compile(r"<(?:a|img|link)\b[^>]*?\b(?:href|src)\s*=\s*(\"[^\"]*\"|'[^']*')", re.I)
 HTML_ANCHOR = re.compile(r"<[a-z][^>]*?\b(?:id|name)\s*=\s*(\"[^\"]*\"|'[^']*')", re.I)
 SCHEME = re.compile(r"^[a-zA-Z][a-zA-Z0-9+.-]*:")
 
@@ -73,11 +80,17 @@ def masked_lines(text):
     return result
 
 
+def is_html(path):
+    return path.lower().endswith((".html", ".htm"))
+
+
 def read_document(path):
     """The text outside code (code blocks and spans blanked, line breaks kept) and the anchors of its
-    headings."""
+    headings. An HTML page is taken whole, its anchors from its id and name attributes."""
     with open(path, encoding="utf-8") as f:
         text = f.read()
+    if is_html(path):
+        return text, {match.group(1)[1:-1] for match in HTML_ANCHOR.finditer(text)}
     kept = []
     anchors = set()
     seen = {}
@@ -114,10 +127,11 @@ def read_document(path):
     return outside, anchors
 
 
-def links_of(outside):
-    """(line number, target) of every link and picture in the text outside code."""
+def links_of(outside, html=False):
+    """(line number, target) of every link and picture in the text outside code (of an HTML page when
+    html)."""
     found = []
-    for pattern in (INLINE_LINK, REFERENCE_DEFINITION, HTML_LINK):
+    for pattern in (HTML_PAGE_LINK,) if html else (INLINE_LINK, REFERENCE_DEFINITION, HTML_LINK):
         for match in pattern.finditer(outside):
             target = match.group(1)
             if target.startswith("<") and target.endswith(">"):
@@ -176,6 +190,11 @@ class Checker:
                 return "an empty link"
             destination = source
         else:
+            if is_html(source):
+                folder = os.path.dirname(source)
+                lexical = os.path.normpath(os.path.join(folder, path_part))
+                if path_part.startswith("/") or os.path.commonpath([folder, lexical]) != folder:
+                    return "leads out of the page's folder"
             base = self.root if path_part.startswith("/") else os.path.dirname(source)
             destination = os.path.realpath(os.path.join(base, path_part.lstrip("/")))
             relative = os.path.relpath(destination, self.root)
@@ -190,19 +209,23 @@ class Checker:
             elif not os.path.exists(destination):
                 return "no file %s" % relative
         if anchor:
-            if not destination.lower().endswith(".md") or not os.path.isfile(destination):
-                return None  # only a Markdown file's headings are known here
+            if not destination.lower().endswith(".md") and not is_html(destination) \
+                    or not os.path.isfile(destination):
+                return None  # only the anchors of Markdown and HTML files are known here
             if anchor not in self.document(destination)[1]:
                 return "no heading with the anchor #%s in %s" % (
                     anchor, os.path.relpath(destination, self.root).replace(os.sep, "/"))
         return None
 
+    def links(self, path):
+        """(line number, target) of every link of the Markdown or HTML file PATH."""
+        return links_of(self.document(path)[0], is_html(path))
+
     def check(self, path):
-        """Every broken link of the Markdown file PATH: (line number, target, why)."""
+        """Every broken link of the Markdown or HTML file PATH: (line number, target, why)."""
         path = os.path.realpath(path)
-        outside, _ = self.document(path)
         broken = []
-        for line, target in links_of(outside):
+        for line, target in self.links(path):
             why = self.problem(path, target)
             if why:
                 broken.append((line, target, why))
@@ -212,6 +235,7 @@ class Checker:
 def default_files(root):
     files = [os.path.join(root, "README.md")]
     files += sorted(glob.glob(os.path.join(root, "docs", "**", "*.md"), recursive=True))
+    files += sorted(glob.glob(os.path.join(root, "app", "help", "guide", "*.html")))
     return [f for f in files if os.path.isfile(f)]
 
 
@@ -219,7 +243,8 @@ def main(argv):
     parser = argparse.ArgumentParser(description="Checks the relative links of the documents.")
     parser.add_argument("--root", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir),
                         help="the repository's folder (default: the one this script is in)")
-    parser.add_argument("files", nargs="*", help="Markdown files (default: README.md and docs/**/*.md)")
+    parser.add_argument("files", nargs="*", help="Markdown and HTML files (default: README.md, docs/**/*.md "
+                        "and app/help/guide/*.html)")
     args = parser.parse_args(argv)
     root = os.path.realpath(args.root)
     files = args.files or default_files(root)
@@ -230,7 +255,7 @@ def main(argv):
         if not os.path.isfile(name):
             print("check-docs: no file %s" % name, file=sys.stderr)
             return 2
-        links += len(links_of(checker.document(os.path.realpath(name))[0]))
+        links += len(checker.links(os.path.realpath(name)))
         for line, target, why in checker.check(name):
             print("%s:%d: broken link '%s': %s" % (os.path.relpath(name), line, target, why))
             failures += 1

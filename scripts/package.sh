@@ -2,12 +2,14 @@
 # Builds the installable packages into build/packages (installs what is missing first):
 #
 #   VeltAbRioCfgAdpt-VERSION-win64.zip        Windows, portable: the window programs with the DLLs and
-#                                             plugins they load, Templates, the license texts,
-#                                             veltcfg.exe, velt-module-sim.exe and the examples
+#                                             plugins they load, Templates, the license texts, the
+#                                             manual folder, veltcfg.exe, velt-module-sim.exe and the
+#                                             examples
 #   VeltAbRioCfgAdpt-VERSION-win64-setup.exe  Windows installer (NSIS) of the same programs with
 #                                             veltcfg.exe and velt-module-sim.exe (no examples)
-#   velt-ab-rio_VERSION_amd64.deb             the Linux build, for Debian 12, with the manual pages
-#                                             and veltcfg's bash completion
+#   velt-ab-rio_VERSION_amd64.deb             the Linux build, for Debian 12, with the manual pages,
+#                                             veltcfg's bash completion and the manual
+#                                             (/usr/share/doc/velt-ab-rio/manual)
 #
 # --no-deb leaves the Debian package out (and build/release alone, which it is built from).
 # Qt for Windows comes from scripts/qt-windows.sh: the shared tarball, or, where there is none, built

@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Tests the packages that scripts/package.sh put into build/packages, as a user meets them:
 #  - the Debian package installs with apt-get, man shows its manual pages, bash-completion loads
-#    veltcfg's completion, its program starts on a virtual X server with a file given to it, shows it,
+#    veltcfg's completion, the manual is in /usr/share/doc/velt-ab-rio/manual with every link of its
+#    pages leading to a file there, its program starts on a virtual X server with a file given to it, shows it,
 #    is closed through File > Exit and keeps its settings; then it is removed again, so that the machine
 #    stays as it was;
 #  - the Windows installer (where there is one) runs silently in a fresh Wine prefix: the installed
 #    program starts with a file given to it, shows it, keeps its settings at its registry keys; both
 #    Start-menu entries are there, the Plant one with --plant; veltcfg.exe lies where the scheduled
-#    task of docs/plant.md calls it and starts there; and the uninstaller removes every installed file
-#    and both entries and leaves the user's files and settings.
+#    task of docs/plant.md calls it and starts there; the manual folder is there, its links leading to
+#    its files; and the uninstaller removes every installed file and both entries and leaves the user's
+#    files and settings;
+#  - the Windows zip (where there is one) holds the same manual folder.
 set -euo pipefail
 
 # The first visible window with a title matching NAME, waited for up to LIMIT seconds. xdotool's search
@@ -70,6 +73,20 @@ veltcfg plant restore --a -> --allow-empty --any-name --approved" ]] || fail "ve
     sed 's/^/    /' <<<"$shown"
 }
 
+# The manual as installed in FOLDER: its start page, every page the start page lists, and every link,
+# picture and stylesheet of its pages leading to a file of the folder (scripts/check-docs.py with the
+# folder as its root); the command-line guides are files there, not links into a repository.
+test_manual() { # FOLDER WHAT
+    local folder=$1 what=$2 out page listed
+    [[ -f "$folder/index.html" ]] || fail "$what: no manual start page $folder/index.html"
+    listed=$(grep -o 'href="[^"#]*' "$folder/index.html" | sed 's/^href="//' | sort -u)
+    for page in $listed tree.html plant.html veltcfg.md plant.md json.md; do
+        [[ -f "$folder/$page" && ! -L "$folder/$page" ]] || fail "$what: the manual's $page is not a file in $folder"
+    done
+    out=$(python3 scripts/check-docs.py --root "$folder" "$folder"/*.html) || fail "$what: the manual's links: $out"
+    echo "$what: the manual, $(find "$folder" -type f | wc -l) files: $out"
+}
+
 test_deb() {
     local deb=$packages/velt-ab-rio_${version}_amd64.deb
     [[ -f "$deb" ]] || fail "no $deb"
@@ -83,6 +100,7 @@ test_deb() {
     compgen -G "/usr/lib/velt-ab-rio/Templates/*.BtModTpl" >/dev/null || fail "no templates beside the program"
     veltcfg check examples/small-plant.VeltAbRioAdpt >/dev/null || fail "veltcfg of the package"
     test_deb_manuals
+    test_manual /usr/share/doc/velt-ab-rio/manual "the Debian package"
 
     local home
     home=$(mktemp -d)
@@ -103,7 +121,8 @@ test_deb() {
     rm -rf "$home"
     apt_get purge velt-ab-rio
     trap - EXIT
-    [[ ! -e /usr/bin/VeltAbRioCfgAdpt && ! -e /usr/lib/velt-ab-rio ]] || fail "files left after removal"
+    [[ ! -e /usr/bin/VeltAbRioCfgAdpt && ! -e /usr/lib/velt-ab-rio && ! -e /usr/share/doc/velt-ab-rio/manual ]] ||
+        fail "files left after removal"
     echo "installed, started with a file, closed, settings kept, removed: $(stat -c %s "$deb") bytes"
 }
 
@@ -172,6 +191,7 @@ install_run_uninstall() {
     got=$(wine "$instdir_win\\velt-module-sim.exe" --help | tr -d '\r') || fail "$mode: velt-module-sim.exe --help failed"
     [[ "${got%%$'\n'*}" == "usage: velt-module-sim [OPTIONS]" ]] || fail "$mode: velt-module-sim.exe --help: '${got%%$'\n'*}'"
     compgen -G "$instdir/Templates/*.BtModTpl" >/dev/null || fail "$mode: no templates installed"
+    test_manual "$instdir/manual" "$mode"
     local uninst="$hive\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\VeltAbRioCfgAdpt"
     expect_value "$uninst" UninstallString REG_SZ "\"$instdir_win\\Uninstall VeltAbRioCfgAdpt.exe\""
     expect_value "$hive\\Software\\Classes\\.VeltAbRioAdpt" "(Default)" REG_SZ VELT-AB-RIO-ADPT.Document
@@ -273,5 +293,20 @@ test_installer() {
     trap - EXIT
 }
 
+test_zip() {
+    local zip=$packages/VeltAbRioCfgAdpt-${version}-win64.zip
+    if [[ ! -f "$zip" ]]; then
+        echo "== the Windows zip: skipped, there is no $zip"
+        return
+    fi
+    echo "== the Windows zip: $zip"
+    local unpacked
+    unpacked=$(mktemp -d)
+    python3 -m zipfile -e "$zip" "$unpacked" || { rm -rf "$unpacked"; fail "the zip does not unpack"; }
+    (test_manual "$unpacked/VeltAbRioCfgAdpt-${version}-win64/manual" "the zip") || { rm -rf "$unpacked"; exit 1; }
+    rm -rf "$unpacked"
+}
+
 test_deb
 test_installer
+test_zip

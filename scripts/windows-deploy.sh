@@ -8,7 +8,8 @@
 # they load that are not part of Windows (Qt's and the compiler's runtime, found by following the
 # imports of the programs and plugins), the windows platform plugin, the WindowsVista style, the
 # Templates folder, and the license texts that shipping Qt's libraries requires (LGPL-3.0 and the GPL-3.0
-# it builds on). Everything stripped; nothing else. The help is compiled into the program.
+# it builds on), and the manual (the guide the program compiles in, for a web browser: manual\index.html,
+# its Markdown pages as the files of docs/ they link to). Everything stripped; nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,7 @@ done
 cp "$qt/plugins/platforms/qwindows.dll" "$out/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$out/styles/"
 cp -r Templates "$out/"
+cp -r -L app/help/guide "$out/manual"
 cp "$qt/LICENSES/LGPL-3.0-only.txt" "$qt/LICENSES/GPL-3.0-only.txt" "$out/LICENSES/"
 
 # The imports of each file, followed to the DLLs found in the sources; every other name is left to

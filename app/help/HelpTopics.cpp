@@ -53,6 +53,9 @@ const std::vector<GuidePage>& GuidePages() {
         {"Exports", "exports.html"},
         {"Trying it with the simulator", "simulator.html"},
         {"The plant: every module at a glance", "plant.html"},
+        {"The command-line tool veltcfg", "veltcfg.md"},
+        {"A whole plant", "plant.md"},
+        {"Machine-readable output (--json)", "json.md"},
     };
     return pages;
 }

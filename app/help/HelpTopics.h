@@ -15,8 +15,11 @@ namespace help {
 // The guide's root inside the program's resources.
 inline constexpr const char* kGuideRoot = "qrc:/help/";
 inline constexpr const char* kStartTopic = "index.html";
+// The widest picture the help window shows unscaled: the room of its page at its first size.
+inline constexpr int kPictureWidth = 540;
 
-// The contents list: each page's title and file, in reading order.
+// The contents list: each page's title and file, in reading order. A page is HTML, or Markdown (".md",
+// the command-line guides of docs/, which the help shows formatted).
 struct GuidePage {
     const char* Title;
     const char* File;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSplitter>
@@ -15,10 +16,42 @@ namespace {
 
 constexpr int kFileRole = Qt::UserRole;
 
+// The pages' pictures of whole windows are wider than the page's room: drawn at the width the page
+// has by default, smoothly scaled (the page's own scaling of a picture would drop pixels of its text).
+class HelpBrowser : public QTextBrowser {
+  public:
+    using QTextBrowser::QTextBrowser;
+
+    QVariant loadResource(int type, const QUrl& name) override {
+        QVariant loaded = QTextBrowser::loadResource(type, name);
+        if (type != QTextDocument::ImageResource) return loaded;
+        QImage picture;
+        if (loaded.userType() == QMetaType::QByteArray)
+            picture.loadFromData(loaded.toByteArray());
+        else
+            picture = loaded.value<QImage>();
+        if (picture.isNull()) return loaded;
+        if (picture.width() <= help::kPictureWidth) return picture;
+        return picture.scaledToWidth(help::kPictureWidth, Qt::SmoothTransformation);
+    }
+
+  protected:
+    // The command-line guides link to pages of docs/ that the program does not carry (install.md,
+    // desktop.md): such a link leaves the page shown, not an empty one.
+    void doSetSource(const QUrl& name, QTextDocument::ResourceType type) override {
+        const QUrl url = source().resolved(name);
+        if (url.scheme() == QLatin1String("qrc") && !QFile::exists(QLatin1Char(':') + url.path())) return;
+        QTextBrowser::doSetSource(name, type);
+    }
+};
+
 QString PageText(const char* file) {
     QFile page(QStringLiteral(":/help/") + QString::fromLatin1(file));
     if (!page.open(QIODevice::ReadOnly)) return {};
-    return QTextDocumentFragment::fromHtml(QString::fromUtf8(page.readAll())).toPlainText();
+    const QString text = QString::fromUtf8(page.readAll());
+    if (QString::fromLatin1(file).endsWith(QLatin1String(".md")))
+        return QTextDocumentFragment::fromMarkdown(text).toPlainText();
+    return QTextDocumentFragment::fromHtml(text).toPlainText();
 }
 
 }  // namespace
@@ -41,7 +74,7 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         item->setData(kFileRole, QString::fromLatin1(page.File));
         pageTexts_ << PageText(page.File);
     }
-    browser_ = new QTextBrowser(this);
+    browser_ = new HelpBrowser(this);
     browser_->setObjectName(QStringLiteral("helpBrowser"));
     browser_->setOpenLinks(true);
     browser_->setOpenExternalLinks(false);
@@ -70,6 +103,13 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
 void HelpWindow::ShowTopic(const QString& topic) {
     browser_->setSource(QUrl(QString::fromLatin1(help::kGuideRoot) + topic));
+}
+
+void HelpWindow::ShowIn(QPointer<HelpWindow>& window, QWidget* owner, const QString& topic) {
+    if (!window) window = new HelpWindow(owner);
+    window->ShowTopic(topic);
+    window->show();
+    window->raise();
 }
 
 QString HelpWindow::CurrentTopic() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QUrl>
 #include <QWidget>
 
@@ -18,6 +19,9 @@ class HelpWindow : public QWidget {
 
     // Shows a topic: "page.html" or "page.html#anchor".
     void ShowTopic(const QString& topic);
+    // Shows the topic in the owner's help window, which it makes on first use, and brings it to the
+    // front: for a window that keeps a help window of its own (the Plant window).
+    static void ShowIn(QPointer<HelpWindow>& window, QWidget* owner, const QString& topic);
     // The topic shown now, in the same form.
     [[nodiscard]] QString CurrentTopic() const;
 

@@ -260,14 +260,13 @@ void PlantWindow::BuildMenus(QLayout* layout) {
 
     // The Plant window is no child of the main window, whose F1 and Shift+F1 do not reach it.
     QMenu* help = bar->addMenu(QStringLiteral("&Help"));
+    connect(help->addAction(QStringLiteral("Help T&opics")), &QAction::triggered, this,
+            [this] { HelpWindow::ShowIn(help_, this, QString::fromLatin1(help::kStartTopic)); });
     QAction* topic = help->addAction(QStringLiteral("Plant &Help"));
     topic->setShortcut(QKeySequence(Qt::Key_F1));
     connect(topic, &QAction::triggered, this, [this] {
-        if (!help_) help_ = new HelpWindow(this);
         QWidget* focus = QApplication::focusWidget();
-        help_->ShowTopic(help::TopicFor(focus && focus->window() == this ? focus : this));
-        help_->show();
-        help_->raise();
+        HelpWindow::ShowIn(help_, this, help::TopicFor(focus && focus->window() == this ? focus : this));
     });
     QAction* whatsThis = help->addAction(QStringLiteral("What's &This?"));
     whatsThis->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F1));

@@ -79,6 +79,7 @@ const std::vector<MenuData>& Menus() {
         {32903, "&Block Map", "Show or hide the map of the scheduled blocks", "Toggle Block Map", "Ctrl+B"}}},
     {"&Help", {
         {57667, "&Help Topics", "List Help topics", "Help Topics", nullptr},
+        {57670, "Help for This &Window", "Display help for current task or command", "Help", "F1"},
         Sep,
         // The About prompt is left to the program: only its id, text and tooltip are fixed.
         {57664, "&About VeltAbRioCfgAdpt...", "*", "About", nullptr}}},

@@ -4,13 +4,19 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QRegularExpression>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QToolButton>
 #include <QWhatsThis>
+#include <functional>
 
 #include "AppFixture.h"
 #include "BlockMapView.h"
@@ -19,6 +25,7 @@
 #include "help/HelpController.h"
 #include "help/HelpTopics.h"
 #include "model/ItemTag.h"
+#include "plant/PlantWindow.h"
 
 namespace velt::apptest {
 namespace {
@@ -43,8 +50,19 @@ TEST(HelpGuideTest, EveryLinkAndEveryTopicResolves) {
         const QString file = QString::fromLatin1(p.File);
         const QString page = Page(file);
         ASSERT_FALSE(page.isEmpty()) << p.File;
-        EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(QString::fromLatin1(p.Title))))
-            << p.File;
+        const QString title = QString::fromLatin1(p.Title);
+        if (file.endsWith(QLatin1String(".md")))
+            EXPECT_EQ(QStringLiteral("# ") + title,
+                      page.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('`')));
+        else
+            EXPECT_TRUE(page.contains(QStringLiteral("<title>%1</title>").arg(title))) << p.File;
+        // Every picture is compiled in beside the page.
+        static const QRegularExpression src(QStringLiteral("<img [^>]*src=\"([^\"]+)\""));
+        for (auto it = src.globalMatch(page); it.hasNext();) {
+            const QString picture = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(QStringLiteral(":/help/") + picture))
+                << p.File << " " << picture.toStdString();
+        }
         static const QRegularExpression href(QStringLiteral("href=\"([^\"]+)\""));
         for (auto it = href.globalMatch(page); it.hasNext();) {
             QString target = it.next().captured(1);
@@ -58,6 +76,56 @@ TEST(HelpGuideTest, EveryLinkAndEveryTopicResolves) {
     for (const QString& topic : help::KnownTopics()) {
         EXPECT_TRUE(Resolves(topic)) << topic.toStdString();
     }
+}
+
+// The command-line guides are docs/'s Markdown: the help window shows them formatted, not as their
+// source.
+TEST(HelpGuideTest, AMarkdownPageShowsFormatted) {
+    HelpWindow help;
+    help.ShowTopic(QStringLiteral("index.html"));
+    help.Browser().setSource(help.Browser().source().resolved(QUrl(QStringLiteral("veltcfg.md"))));
+    EXPECT_EQ(QStringLiteral("veltcfg.md"), help.CurrentTopic());
+    const QTextBlock first = help.Browser().document()->firstBlock();
+    EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"), first.text());
+    EXPECT_EQ(1, first.blockFormat().headingLevel());
+    ASSERT_EQ(1, help.Contents().selectedItems().size());
+    EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"),
+              help.Contents().selectedItems().front()->text());
+    // Its link to a page of docs/ that the program does not carry leaves it shown.
+    help.Browser().setSource(
+        help.Browser().source().resolved(QUrl(QStringLiteral("install.md#building-from-the-sources"))));
+    EXPECT_EQ(QStringLiteral("veltcfg.md"), help.CurrentTopic());
+    EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"),
+              help.Browser().document()->firstBlock().text());
+    // The search finds words of the Markdown pages too.
+    help.Search().setText(QStringLiteral("inventory cron"));
+    QStringList shown;
+    for (int i = 0; i < help.Contents().count(); ++i)
+        if (!help.Contents().item(i)->isHidden()) shown << help.Contents().item(i)->text();
+    EXPECT_EQ(QStringList{QStringLiteral("A whole plant")}, shown);
+}
+
+// A picture of a whole window is scaled down to the page's room; a dialog's keeps its size.
+TEST(HelpGuideTest, AWidePictureFitsThePage) {
+    HelpWindow help;
+    help.ShowTopic(QStringLiteral("dialogs.html"));
+    const auto shown = [&help](const char* picture) {
+        return help.Browser()
+            .document()
+            ->resource(QTextDocument::ImageResource, QUrl(QString::fromLatin1(picture)))
+            .value<QImage>();
+    };
+    const auto drawn = [](const char* picture) {
+        return QImage(QStringLiteral(":/help/") + QString::fromLatin1(picture));
+    };
+    ASSERT_LE(drawn("pictures/module-properties.png").width(), help::kPictureWidth);
+    EXPECT_EQ(drawn("pictures/module-properties.png").size(), shown("pictures/module-properties.png").size());
+    help.ShowTopic(QStringLiteral("tree.html"));
+    const QImage window = drawn("pictures/main-window.png");
+    ASSERT_GT(window.width(), help::kPictureWidth);
+    const QImage scaled = shown("pictures/main-window.png");
+    EXPECT_EQ(help::kPictureWidth, scaled.width());
+    EXPECT_EQ(window.height() * help::kPictureWidth / window.width(), scaled.height());
 }
 
 TEST(HelpGuideTest, TheGuideNamesEveryMenuCommand) {
@@ -85,6 +153,50 @@ TEST(HelpGuideTest, ADialogGetsItsTopicAndATextOnEveryControl) {
     EXPECT_TRUE(baud->whatsThis().contains(QStringLiteral("baud rate")));
     EXPECT_FALSE(unnamed->whatsThis().isEmpty());
     EXPECT_EQ((QStringList{QStringLiteral("NoSuchDlg")}), help::ApplyDialogHelp(&dialog, "NoSuchDlg"));
+}
+
+// The entry of the window's menu bar with this text, in the menu with this title; nullptr when there is
+// none.
+QAction* MenuEntry(QWidget& window, const QString& menu, const QString& text) {
+    auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!bar) return nullptr;
+    for (QAction* m : bar->actions())
+        if (m->text() == menu && m->menu())
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == text) return a;
+    return nullptr;
+}
+
+QUrl GuideUrl(const char* topic) {
+    return QUrl(QString::fromLatin1(help::kGuideRoot) + QString::fromLatin1(topic));
+}
+
+// The Help menu of a window: its contents entry opens the start page, its other entry the page of the
+// window (of its focused part), both in the window's help window.
+struct HelpMenuCase {
+    const char* Contents;  // the entry that opens the start page
+    const char* Here;      // the entry that opens the window's page
+    const char* HerePage;  // the page it opens with the focus on `focus`
+};
+
+void ExpectHelpMenu(QWidget& window, QWidget* focus, const HelpMenuCase& c,
+                    const std::function<HelpWindow*()>& shown) {
+    QAction* contents = MenuEntry(window, QStringLiteral("&Help"), QString::fromLatin1(c.Contents));
+    QAction* here = MenuEntry(window, QStringLiteral("&Help"), QString::fromLatin1(c.Here));
+    ASSERT_NE(nullptr, contents) << c.Contents;
+    ASSERT_NE(nullptr, here) << c.Here;
+    ASSERT_TRUE(FocusForKeys(focus));
+    here->trigger();
+    HelpWindow* help = shown();
+    ASSERT_NE(nullptr, help);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    EXPECT_EQ(GuideUrl(c.HerePage), help->Browser().source()) << c.Here;
+    contents->trigger();
+    EXPECT_EQ(help, shown()) << "the same help window again";
+    EXPECT_EQ(GuideUrl(help::kStartTopic), help->Browser().source()) << c.Contents;
+    ASSERT_EQ(1, help->Contents().selectedItems().size());
+    EXPECT_EQ(QString::fromLatin1(help::GuidePages().front().Title),
+              help->Contents().selectedItems().front()->text());
 }
 
 class HelpTest : public AppFixture {
@@ -198,6 +310,27 @@ TEST_F(HelpTest, HelpTopicsShowsContentsAndSearch) {
     ASSERT_EQ(1, help->Contents().selectedItems().size());
     EXPECT_EQ(QStringLiteral("Exports"), help->Contents().selectedItems().front()->text())
         << help->CurrentTopic().toStdString() << " row " << help->Contents().currentRow();
+}
+
+TEST_F(HelpTest, TheHelpMenusOpenTheStartPageAndTheWindowsPage) {
+    {
+        SCOPED_TRACE("main window");
+        ExpectHelpMenu(Frame(), &View(), {"&Help Topics", "Help for This &Window", "tree.html"},
+                       [this] { return Frame().Help().Window(); });
+    }
+    {
+        SCOPED_TRACE("Plant window");
+        QTemporaryDir dir;
+        InventoryPlace place;
+        place.Path = dir.filePath(QStringLiteral("plant.csv")).toStdString();
+        auto* plant = new PlantWindow(Inventory{}, place, QString::fromLatin1(VELT_SOURCE_DIR "/Templates"));
+        QPointer<PlantWindow> guard(plant);
+        plant->show();
+        ExpectHelpMenu(*plant, plant->findChild<QTableView*>(QStringLiteral("plantTable")),
+                       {"Help T&opics", "Plant &Help", "plant.html#table"},
+                       [plant] { return plant->findChild<HelpWindow*>(); });
+        delete guard;
+    }
 }
 
 }  // namespace

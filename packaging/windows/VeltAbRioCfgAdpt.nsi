@@ -4,7 +4,8 @@
 ;            -DUNFILES_NSH=<uninstall list> -DOUT_FILE=<installer> VeltAbRioCfgAdpt.nsi
 ;
 ; The two lists name every file of the deployed folder (File and Delete lines, then the folders): the
-; window programs with what they load, and veltcfg.exe and velt-module-sim.exe beside them.
+; window programs with what they load, the manual folder (the guide for a web browser), and veltcfg.exe
+; and velt-module-sim.exe beside them.
 ;
 ; Without administrator rights it installs for the current user into %LOCALAPPDATA%\Programs; run as
 ; administrator it installs for all users into Program Files (/CurrentUser forces the first). It adds

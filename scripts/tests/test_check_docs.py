@@ -104,5 +104,73 @@ class LinkTest(unittest.TestCase):
         self.assertIn("README.md:3: broken link 'docs/guide.md#no-such-heading'", run.stdout)
 
 
+PAGE = """<html><head><title>Tree</title><link rel="stylesheet" href="style.css"></head><body>
+<h1 id="tree">The tree</h1>
+<h2 id="rack">A rack</h2>
+<p><a name="old-rack"></a>%s</p>
+</body></html>
+"""
+
+
+class GuidePageTest(unittest.TestCase):
+    """The HTML pages of the desktop program's guide, in app/help/guide with a stylesheet and a picture."""
+
+    def setUp(self):
+        self.top = tempfile.mkdtemp()
+        self.repo = Repository(self.top)
+        self.repo.write("app/help/guide/style.css", "body { }")
+        self.repo.write("app/help/guide/pictures/main-window.png", "not really a picture")
+        self.repo.write("app/help/guide/index.html", PAGE % "")
+
+    def tearDown(self):
+        shutil.rmtree(self.top)
+
+    def broken(self, body):
+        page = os.path.join(self.top, "app/help/guide/tree.html")
+        self.repo.write("app/help/guide/tree.html", PAGE % body)
+        return [(line, target) for line, target, _ in check_docs.Checker(self.top).check(page)]
+
+    def test_links_pictures_and_anchors_that_lead_somewhere(self):
+        self.assertEqual(self.broken(
+            '<a href="index.html">Contents</a> <a href="#rack">rack</a> <a href="index.html#old-rack">x</a>\n'
+            '<img src="pictures/main-window.png" width="560"> <a href=\'tree.html#tree\'>top</a>\n'
+            '<a href="https://example.com/x.html#y">a site</a>'), [])
+
+    def test_broken_links_pictures_stylesheets_and_anchors_are_named(self):
+        os.remove(os.path.join(self.top, "app/help/guide/style.css"))
+        self.assertEqual(self.broken(
+            '<a href="commands.html">menus</a> <img src="pictures/plant-window.png">\n'
+            '<a href="index.html#no-such-id">x</a> <a href="#rack-2">y</a>'),
+            [(1, "style.css"), (4, "commands.html"), (4, "pictures/plant-window.png"),
+             (5, "#rack-2"), (5, "index.html#no-such-id")])
+
+    def test_a_page_links_only_into_its_own_folder(self):
+        # The file is there in the repository, but not beside the page in the installed manual.
+        self.assertEqual(self.broken(
+            '<a href="../../../docs/guide.md">guide</a> <img src="/docs/pictures/window.png">'),
+            [(4, "../../../docs/guide.md"), (4, "/docs/pictures/window.png")])
+
+    def test_a_link_to_a_markdown_page_through_a_link_in_the_folder(self):
+        # The command-line guides join the manual as links to docs/'s Markdown files.
+        os.symlink("../../../docs/guide.md", os.path.join(self.top, "app/help/guide/guide.md"))
+        self.assertEqual(self.broken(
+            '<a href="guide.md">guide</a> <a href="guide.md#notes-1">notes</a> <a href="guide.md#nope">x</a>'),
+            [(4, "guide.md#nope")])
+
+    def test_the_script_checks_the_guide_pages_and_an_installed_manual(self):
+        self.repo.write("README.md", "# Tool\n")
+        self.broken('<a href="gone.html">gone</a>')
+        run = subprocess.run(["python3", SCRIPT, "--root", self.top], stdout=subprocess.PIPE, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("tree.html:4: broken link 'gone.html': no file app/help/guide/gone.html", run.stdout)
+        # The manual alone, as installed: outside a git work tree every file there counts.
+        manual = os.path.join(self.top, "installed", "manual")
+        shutil.copytree(os.path.join(self.top, "app/help/guide"), manual)
+        os.remove(os.path.join(manual, "tree.html"))
+        run = subprocess.run(["python3", SCRIPT, "--root", manual, os.path.join(manual, "index.html")],
+                             stdout=subprocess.PIPE, text=True)
+        self.assertEqual(run.returncode, 0, run.stdout)
+
+
 if __name__ == "__main__":
     unittest.main()
