@@ -98,7 +98,7 @@ TEST(HelpGuideTest, AMarkdownPageShowsFormatted) {
     EXPECT_EQ(QStringLiteral("The command-line tool veltcfg"),
               help.Browser().document()->firstBlock().text());
     // The search finds words of the Markdown pages too.
-    help.Search().setText(QStringLiteral("inventory cron"));
+    help.Search().setText(QStringLiteral("inventory VELT_STATE"));
     QStringList shown;
     for (int i = 0; i < help.Contents().count(); ++i)
         if (!help.Contents().item(i)->isHidden()) shown << help.Contents().item(i)->text();
