@@ -17,8 +17,10 @@
 #include "plant/PlantHooks.h"
 #include "plant/PlantWindow.h"
 #include "plant/RunBy.h"
+#include "plant/ScheduleDialog.h"
 #include "support/ScriptedHost.h"
 #include "support/StandInProgram.h"
+#include "support/SystemCases.h"
 
 namespace velt::apptest {
 namespace {
@@ -344,6 +346,61 @@ TEST_F(PlantWindowThreads, ClosingDuringARestoresQuestionAnswersNo) {
     window_ = nullptr;
     EXPECT_TRUE(host.asked.empty()) << host.asked[0].Text;
     EXPECT_FALSE(written());
+}
+
+// Plant > Schedule... registers the dialog's schedule and the window's line shows it; the dialog opens
+// again with it; Remove Schedule asks first (No is the default and removes nothing), then removes it.
+// Where no scheduler takes it (no systemctl on PATH here), the record stays and the line says the
+// crontab line is to be added by hand.
+TEST_F(PlantWindowThreads, AScheduleIsSetShownAndRemoved) {
+    AddModule("PRESS-1", *approved);
+    Start({test::kApprovedFile});
+    std::filesystem::create_directory(dir.File("no-programs"));
+    test::ScopedEnvironment path("PATH", dir.File("no-programs"));
+    ASSERT_NE(nullptr, Open());
+    test::ScriptedHost host;
+    window_->SetHost(host);
+    auto line = [this] { return FromQt(window_->findChild<QLabel*>(QStringLiteral("schedule"))->text()); };
+    auto removeAction = [this] { return window_->findChild<QAction*>(QStringLiteral("Remove Schedule")); };
+    EXPECT_EQ("No schedule.", line());
+    ASSERT_NE(nullptr, removeAction());
+    EXPECT_FALSE(removeAction()->isEnabled());
+
+    host.ExpectDialog([](DialogState& state) {
+        auto& dialog = dynamic_cast<ScheduleDialog&>(state);
+        EXPECT_FALSE(dialog.Existing);
+        dialog.Schedule.Hour = 6;
+        dialog.Schedule.Minute = 15;
+        return true;
+    });
+    host.Expect(ScheduleDialog::kCaption, MsgAnswer::Ok);
+    window_->EditSchedule();
+    ASSERT_TRUE(host.Done());
+    EXPECT_EQ(0U, line().find("Scheduled: backup daily at 06:15")) << line();
+    EXPECT_TRUE(removeAction()->isEnabled());
+
+    // Opened again, it shows what is registered; Cancel changes nothing and says nothing.
+    host.ExpectDialog([](DialogState& state) {
+        auto& dialog = dynamic_cast<ScheduleDialog&>(state);
+        EXPECT_TRUE(dialog.Existing);
+        EXPECT_EQ(6, dialog.Schedule.Hour);
+        EXPECT_EQ(15, dialog.Schedule.Minute);
+        return false;
+    });
+    window_->EditSchedule();
+
+    host.Expect("Remove Schedule", MsgAnswer::No);
+    window_->RemoveSchedule();
+    ASSERT_TRUE(host.Done());
+    EXPECT_TRUE(host.asked.back().BeforeWriting);
+    EXPECT_EQ(0U, line().find("Scheduled: backup daily at 06:15")) << line();
+
+    host.Expect("Remove Schedule", MsgAnswer::Yes);
+    host.Expect("Remove Schedule", MsgAnswer::Ok);
+    window_->RemoveSchedule();
+    ASSERT_TRUE(host.Done());
+    EXPECT_EQ("No schedule.", line());
+    EXPECT_FALSE(removeAction()->isEnabled());
 }
 
 // Check Selected reads the selected module only; the others keep their rows.

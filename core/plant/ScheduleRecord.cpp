@@ -188,9 +188,12 @@ ErrorText SetPlantSchedule(const PlantSchedule& schedule, const std::string& vel
     if (before)
         if (auto error = RefuseOthers(*before, path)) return error;
     // The folder must take the record before anything is registered: a run whose record cannot be
-    // kept could be neither shown nor removed by the program.
-    if (!std::filesystem::is_directory(FsPath(schedule.Into)))
-        return "the backup folder " + schedule.Into + " is not there";
+    // kept could be neither shown nor removed by the program. A plant not backed up yet has no folder:
+    // it is made, as its first backup would make it.
+    std::error_code ec;
+    std::filesystem::create_directories(FsPath(schedule.Into), ec);
+    if (ec || !std::filesystem::is_directory(FsPath(schedule.Into), ec))
+        return "cannot make the backup folder " + schedule.Into + (ec ? ": " + ec.message() : std::string());
 
     const ScheduledTaskTexts texts = ScheduleTexts(schedule, veltcfg);
     if (auto error = RegisterScheduledTask(texts, password, place)) return error;
