@@ -23,6 +23,8 @@
 #include "plant/HistoryDialog.h"
 #include "plant/PlantTableModel.h"
 #include "plant/PlantWindow.h"
+#include "plant/ScheduleView.h"
+#include "platform/PathNames.h"
 
 namespace {
 
@@ -127,6 +129,21 @@ int main(int argc, char** argv) {
         ok = SavePicture(compare->grab(), out, QStringLiteral("plant-history-compare.png")) && ok;
     else
         ok = false;
+
+    // The Schedule dialog as an engineer fills it in for the nightly backup on workdays.
+    velt::ScheduleDialog schedule(velt::FullPathOf(place.Path), velt::FullPathOf(velt::BackupsDirOf(place)));
+    schedule.Schedule.Kind = velt::ScheduleKind::Weekdays;
+    schedule.Schedule.Weekdays = 0x1F;
+    schedule.Schedule.Git = true;
+    schedule.Schedule.Push = true;
+    schedule.Schedule.OnFailure = velt::ScheduleDialog::HookCommandFor(
+        FromQt(QDir::toNativeSeparators(QDir(work.path()).filePath(QStringLiteral("notify-shift.sh")))));
+    {
+        ScheduleView view(schedule, window, host);
+        view.show();
+        QApplication::processEvents();
+        ok = SavePicture(view.grab(), out, QStringLiteral("plant-schedule.png")) && ok;
+    }
     delete window;
     return ok ? 0 : 1;
 }
