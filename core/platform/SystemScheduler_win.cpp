@@ -6,7 +6,7 @@
 #include <secext.h>
 #include <taskschd.h>
 
-#include <cstdio>
+#include <string>
 
 namespace velt {
 namespace {
@@ -83,8 +83,9 @@ std::string ComError(const std::string& what, HRESULT hr) {
                            ? std::string("The Task Scheduler service is not running")
                            : win::SystemMessage(static_cast<DWORD>(hr));
     if (text.starts_with("Windows error ")) text = "error";
-    char code[16];
-    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(hr));
+    std::string code = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        code += "0123456789ABCDEF"[(static_cast<DWORD>(hr) >> shift) & 0xF];
     return what + (": " + text) + " (" + code + ")";
 }
 
@@ -202,10 +203,9 @@ bool PasswordText(const std::string& password, std::wstring& wide) {
 std::string RunTimeText(DATE when) {
     SYSTEMTIME t{};
     if (when == 0 || VariantTimeToSystemTime(when, &t) == FALSE) return std::string();
-    char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour,
-                  t.wMinute);
-    return text;
+    const auto two = [](unsigned n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return std::to_string(t.wYear) + "-" + two(t.wMonth) + "-" + two(t.wDay) + " " + two(t.wHour) + ":" +
+           two(t.wMinute);
 }
 
 }  // namespace
