@@ -22,9 +22,6 @@ trap '"$wineserver" -k 2>/dev/null || true' EXIT
 # Also starts Wine's own services for the run. Started by the first test program instead, they would
 # inherit its output pipe and keep ctest waiting for the end of that output until the test's timeout.
 "$wine64" wineboot --init >/dev/null 2>&1 </dev/null
-# Wine leaves the Task Scheduler service stopped until asked; on Windows it always runs. The tests of
-# the scheduled plant runs register their tasks with it.
-"$wine64" net start schedule >/dev/null 2>&1 </dev/null
 
 echo "== test $dir (under Wine)"
 status=0

@@ -6,7 +6,7 @@
 #include <secext.h>
 #include <taskschd.h>
 
-#include "platform/Format.h"
+#include <string>
 
 namespace velt {
 namespace {
@@ -78,12 +78,20 @@ VARIANT TextVariant(const Bstr* text) {
 
 // A COM error for people: what failed, the system's text and the HRESULT as Windows shows it. The
 // system has no text for most of the scheduler's own codes: those go by their number alone.
-std::string ComError(const char* what, HRESULT hr) {
+std::string ComError(const std::string& what, HRESULT hr) {
     std::string text = hr == SCHED_E_SERVICE_NOT_RUNNING
                            ? std::string("The Task Scheduler service is not running")
                            : win::SystemMessage(static_cast<DWORD>(hr));
     if (text.starts_with("Windows error ")) text = "error";
-    return Format("%s: %s (0x%08lX)", what, text.c_str(), static_cast<unsigned long>(hr));
+    std::string code = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4)
+        code += "0123456789ABCDEF"[(static_cast<DWORD>(hr) >> shift) & 0xF];
+    return what + (": " + text) + " (" + code + ")";
+}
+
+// The task's full name in the scheduler's library, as people see it.
+std::string TaskPath(const std::string& name) {
+    return std::string(kFolderText) + "\\" + name;
 }
 
 bool IsNotFound(HRESULT hr) {
@@ -130,7 +138,7 @@ ErrorText OpenFolder(ITaskService* service, bool create, ComRef<ITaskFolder>& fo
         return std::nullopt;
     }
     if (!IsNotFound(hr))
-        return ComError(Format("Cannot open the Task Scheduler folder %s", kFolderText).c_str(), hr);
+        return ComError(std::string("Cannot open the Task Scheduler folder ") + kFolderText, hr);
     if (!create) return std::nullopt;
     ComRef<ITaskFolder> root;
     const Bstr rootPath(L"\\");
@@ -141,7 +149,7 @@ ErrorText OpenFolder(ITaskService* service, bool create, ComRef<ITaskFolder>& fo
     // Made by another run in the meantime: that one will do.
     if (hr == HRESULT_FROM_WIN32(ERROR_ALREADY_EXISTS)) hr = service->GetFolder(path.Get(), folder.Put());
     if (FAILED(hr))
-        return ComError(Format("Cannot create the Task Scheduler folder %s", kFolderText).c_str(), hr);
+        return ComError(std::string("Cannot create the Task Scheduler folder ") + kFolderText, hr);
     found = true;
     return std::nullopt;
 }
@@ -179,11 +187,25 @@ std::optional<std::wstring> CurrentUser() {
     return user;
 }
 
+// The password as UTF-16, written straight into wide's own buffer: no copy of it is left behind
+// where the caller could not wipe it.
+bool PasswordText(const std::string& password, std::wstring& wide) {
+    if (password.empty()) return true;
+    const int size = static_cast<int>(password.size());
+    const int n = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, password.data(), size, nullptr, 0);
+    if (n <= 0) return false;
+    wide.resize(static_cast<size_t>(n));
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, password.data(), size, wide.data(), n);
+    return true;
+}
+
 // The scheduler's time (local, as a DATE) for people; empty when it has none.
 std::string RunTimeText(DATE when) {
     SYSTEMTIME t{};
     if (when == 0 || VariantTimeToSystemTime(when, &t) == FALSE) return std::string();
-    return Format("%04u-%02u-%02u %02u:%02u", t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute);
+    const auto two = [](unsigned n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); };
+    return std::to_string(t.wYear) + "-" + two(t.wMonth) + "-" + two(t.wDay) + " " + two(t.wHour) + ":" +
+           two(t.wMinute);
 }
 
 }  // namespace
@@ -211,11 +233,7 @@ ErrorText RegisterScheduledTask(const ScheduledTaskTexts& task, const std::strin
     const Bstr userText(*user);
     // The password only lives in these two buffers, wiped as soon as the scheduler has it.
     std::wstring widePassword;
-    if (!password.empty()) {
-        auto wide = win::Wide(password);
-        if (!wide) return std::string("The password is not valid UTF-8");
-        widePassword = std::move(*wide);
-    }
+    if (!PasswordText(password, widePassword)) return std::string("The password is not valid UTF-8");
     Bstr passwordText(widePassword);
     SecureZeroMemory(widePassword.data(), widePassword.size() * sizeof(wchar_t));
     const bool withPassword = !password.empty();
@@ -226,12 +244,10 @@ ErrorText RegisterScheduledTask(const ScheduledTaskTexts& task, const std::strin
                              withPassword ? TASK_LOGON_PASSWORD : TASK_LOGON_INTERACTIVE_TOKEN,
                              TextVariant(nullptr), registered.Put());
     passwordText.Wipe();
-    if (FAILED(hr))
-        return ComError(Format("Cannot register the task %s\\%s", kFolderText, task.Name.c_str()).c_str(),
-                        hr);
+    if (FAILED(hr)) return ComError("Cannot register the task " + TaskPath(task.Name), hr);
 
     place.Registered = true;
-    place.Where = Format("Task Scheduler task %s\\%s", kFolderText, task.Name.c_str());
+    place.Where = "Task Scheduler task " + TaskPath(task.Name);
     if (!withPassword)
         place.Advice =
             "The task runs only while you are logged on. To have it run also while nobody is logged on, "
@@ -257,13 +273,10 @@ ErrorText ReadScheduledTask(const std::string& name, ScheduledTaskState& state) 
     ComRef<IRegisteredTask> task;
     HRESULT hr = folder->GetTask(nameText.Get(), task.Put());
     if (IsNotFound(hr)) return std::nullopt;
-    if (FAILED(hr))
-        return ComError(Format("Cannot read the task %s\\%s", kFolderText, name.c_str()).c_str(), hr);
+    if (FAILED(hr)) return ComError("Cannot read the task " + TaskPath(name), hr);
     Bstr xml;
     hr = task->get_Xml(xml.Put());
-    if (FAILED(hr))
-        return ComError(
-            Format("Cannot read the definition of the task %s\\%s", kFolderText, name.c_str()).c_str(), hr);
+    if (FAILED(hr)) return ComError("Cannot read the definition of the task " + TaskPath(name), hr);
     state.Found = true;
     state.Definition = xml.Utf8();
     // Only for people: a scheduler that cannot tell leaves it empty.
@@ -288,8 +301,7 @@ ErrorText RemoveScheduledTask(const std::string& name, bool& removed) {
     const Bstr nameText(wideName);
     const HRESULT hr = folder->DeleteTask(nameText.Get(), 0);
     if (IsNotFound(hr)) return std::nullopt;
-    if (FAILED(hr))
-        return ComError(Format("Cannot remove the task %s\\%s", kFolderText, name.c_str()).c_str(), hr);
+    if (FAILED(hr)) return ComError("Cannot remove the task " + TaskPath(name), hr);
     removed = true;
     return std::nullopt;
 }

@@ -100,7 +100,9 @@ PlantSchedule Schedule(ScheduleKind kind, int hour, int minute) {
     return schedule;
 }
 
-const std::vector<std::string> kCommand = {"C:\\Program Files\\VELT-AB-RIO\\veltcfg.exe", "plant", "backup"};
+std::vector<std::string> Command() {
+    return {"C:\\Program Files\\VELT-AB-RIO\\veltcfg.exe", "plant", "backup"};
+}
 
 struct TriggerCase {
     PlantSchedule Schedule;
@@ -148,7 +150,7 @@ TEST(ScheduleTaskXml, TriggerOfEachKind) {
         {EveryHours(24, 3, 15), "2026-01-01T03:15:00", "", ""},
     };
     for (const auto& c : cases) {
-        const std::string xml = TaskDefinitionXml(c.Schedule, kCommand);
+        const std::string xml = TaskDefinitionXml(c.Schedule, Command());
         SCOPED_TRACE(xml);
         EXPECT_EQ(c.Start, ElementText(xml, "StartBoundary"));
         EXPECT_EQ(1, Occurrences(xml, "<CalendarTrigger>"));
@@ -175,7 +177,7 @@ TEST(ScheduleTaskXml, SettingsAndLogon) {
     PlantSchedule schedule = Schedule(ScheduleKind::Daily, 2, 30);
     for (const bool loggedOff : {false, true}) {
         schedule.WhenLoggedOff = loggedOff;
-        const std::string xml = TaskDefinitionXml(schedule, kCommand);
+        const std::string xml = TaskDefinitionXml(schedule, Command());
         SCOPED_TRACE(xml);
         EXPECT_NE(
             std::string::npos,
@@ -196,12 +198,12 @@ TEST(ScheduleTaskXml, DescriptionNamesInventoryAndFolder) {
     PlantSchedule schedule = Schedule(ScheduleKind::Daily, 2, 30);
     schedule.Inventory = "C:\\R&D <Line 3>\\plant.VeltAbRioInv";
     schedule.Into = "\\\\server\\backups\\\"x\"";
-    std::string description = ElementText(TaskDefinitionXml(schedule, kCommand), "Description");
+    std::string description = ElementText(TaskDefinitionXml(schedule, Command()), "Description");
     EXPECT_NE(std::string::npos, description.find("backup"));
     EXPECT_NE(std::string::npos, description.find(schedule.Inventory)) << description;
     EXPECT_NE(std::string::npos, description.find(schedule.Into)) << description;
     schedule.Check = true;
-    description = ElementText(TaskDefinitionXml(schedule, kCommand), "Description");
+    description = ElementText(TaskDefinitionXml(schedule, Command()), "Description");
     EXPECT_NE(std::string::npos, description.find("check")) << description;
 }
 

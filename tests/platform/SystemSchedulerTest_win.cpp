@@ -33,6 +33,24 @@ ScheduledTaskTexts Task(const std::string& name, const std::string& into, int ho
     return task;
 }
 
+// Wine's Task Scheduler client starts the scheduler's service on every connection, and gives up when
+// Wine's service manager answers "service database locked" (a start of another service in progress),
+// as it often does in a fresh Wine session; Windows runs the service always. Under Wine that answer
+// skips the test, saying so; anywhere else every error fails it.
+bool WineLockedOut(const ErrorText& error) {
+    return RunningUnderWine() && error && error->find("(0x80041315)") != std::string::npos;
+}
+
+#define ASSERT_NO_ERROR_OR_WINE_LOCKOUT(call)                         \
+    do {                                                              \
+        const ErrorText error_ = (call);                              \
+        if (WineLockedOut(error_))                                    \
+            GTEST_SKIP() << "Wine's service manager locked the Task " \
+                            "Scheduler's service out: "               \
+                         << *error_;                                  \
+        ASSERT_EQ(std::nullopt, error_);                              \
+    } while (false)
+
 // Removes the task whatever the test's outcome.
 class ScheduledTaskCleanup {
   public:
@@ -56,31 +74,31 @@ TEST(SystemScheduler, RegisterReadReplaceRemove) {
     const ScheduledTaskCleanup cleanup(name);
 
     ScheduledTaskPlace place;
-    ASSERT_EQ(std::nullopt, RegisterScheduledTask(Task(name, "D:\\Backups\\line 3", 6), "", place));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(RegisterScheduledTask(Task(name, "D:\\Backups\\line 3", 6), "", place));
     EXPECT_TRUE(place.Registered);
     EXPECT_EQ("Task Scheduler task \\VELT-AB-RIO\\" + name, place.Where);
     EXPECT_NE(std::string::npos, place.Advice.find("logged on")) << place.Advice;
     EXPECT_NE(std::string::npos, place.Advice.find("password")) << place.Advice;
 
     ScheduledTaskState state;
-    ASSERT_EQ(std::nullopt, ReadScheduledTask(name, state));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(ReadScheduledTask(name, state));
     ASSERT_TRUE(state.Found);
     EXPECT_NE(std::string::npos, state.Definition.find("D:\\Backups\\line 3<")) << state.Definition;
 
     // The same name again replaces the task.
-    ASSERT_EQ(std::nullopt, RegisterScheduledTask(Task(name, "D:\\Backups\\line 4", 7), "", place));
-    ASSERT_EQ(std::nullopt, ReadScheduledTask(name, state));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(RegisterScheduledTask(Task(name, "D:\\Backups\\line 4", 7), "", place));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(ReadScheduledTask(name, state));
     ASSERT_TRUE(state.Found);
     EXPECT_NE(std::string::npos, state.Definition.find("D:\\Backups\\line 4<")) << state.Definition;
     EXPECT_EQ(std::string::npos, state.Definition.find("D:\\Backups\\line 3<")) << state.Definition;
 
     bool removed = false;
-    ASSERT_EQ(std::nullopt, RemoveScheduledTask(name, removed));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(RemoveScheduledTask(name, removed));
     EXPECT_TRUE(removed);
-    ASSERT_EQ(std::nullopt, ReadScheduledTask(name, state));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(ReadScheduledTask(name, state));
     EXPECT_FALSE(state.Found);
     EXPECT_TRUE(state.Definition.empty());
-    ASSERT_EQ(std::nullopt, RemoveScheduledTask(name, removed));
+    ASSERT_NO_ERROR_OR_WINE_LOCKOUT(RemoveScheduledTask(name, removed));
     EXPECT_FALSE(removed);
 }
 
