@@ -235,7 +235,8 @@ void PlantWindow::BuildMenus(QLayout* layout) {
     plant->addSeparator();
     runActions_.push_back(add(plant, "Edit &Inventory...", "Ctrl+E", [this] { EditInventory(); }));
     add(plant, "Se&ttings...", nullptr, &PlantWindow::EditSettings);
-    add(plant, "Sc&hedule...", nullptr, &PlantWindow::EditSchedule)->setObjectName(QStringLiteral("Schedule"));
+    add(plant, "Sc&hedule...", nullptr, &PlantWindow::EditSchedule)
+        ->setObjectName(QStringLiteral("Schedule"));
     removeSchedule_ = add(plant, "&Remove Schedule", nullptr, &PlantWindow::RemoveSchedule);
     removeSchedule_->setObjectName(QStringLiteral("Remove Schedule"));
     plant->addSeparator();

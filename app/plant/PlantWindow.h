@@ -92,6 +92,8 @@ class PlantWindow : public QWidget {
     [[nodiscard]] QTableView& View() { return *view_; }
     // Where its questions and file choosers go; the window's own unless set (tests).
     void SetHost(velt::Host& host) { host_ = &host; }
+    // The veltcfg a schedule runs; the one installed beside this program unless set (tests).
+    void SetScheduledProgram(std::string veltcfg) { veltcfg_ = std::move(veltcfg); }
 
   Q_SIGNALS:
     // A run (check, backup, restore) ended; the rows show what it found.
@@ -157,6 +159,7 @@ class PlantWindow : public QWidget {
     QLabel* notes_ = nullptr;
     QLabel* folder_ = nullptr;
     QLabel* schedule_ = nullptr;
+    std::string veltcfg_;
     QAction* removeSchedule_ = nullptr;
     QLineEdit* filterText_ = nullptr;
     QComboBox* filterTag_ = nullptr;

@@ -24,7 +24,8 @@ std::string InstalledVeltcfg() {
 void PlantWindow::EditSchedule() {
     velt::ScheduleDialog dialog(velt::FullPathOf(place_.Path), velt::FullPathOf(velt::BackupsDirOf(place_)));
     if (!host_->RunDialog(dialog)) return;
-    const velt::ScheduleOutcome outcome = velt::ApplySchedule(dialog, InstalledVeltcfg());
+    const velt::ScheduleOutcome outcome =
+        velt::ApplySchedule(dialog, veltcfg_.empty() ? InstalledVeltcfg() : veltcfg_);
     ShowSchedule();
     host_->Ask(outcome.Text, velt::ScheduleDialog::kCaption, velt::MsgButtons::Ok,
                outcome.Done ? velt::MsgIcon::Information : velt::MsgIcon::Warning);

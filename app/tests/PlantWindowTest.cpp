@@ -360,6 +360,8 @@ TEST_F(PlantWindowThreads, AScheduleIsSetShownAndRemoved) {
     ASSERT_NE(nullptr, Open());
     test::ScriptedHost host;
     window_->SetHost(host);
+    test::WriteWholeFile(dir.File("veltcfg"), "");
+    window_->SetScheduledProgram(dir.File("veltcfg"));
     auto line = [this] { return FromQt(window_->findChild<QLabel*>(QStringLiteral("schedule"))->text()); };
     auto removeAction = [this] { return window_->findChild<QAction*>(QStringLiteral("Remove Schedule")); };
     EXPECT_EQ("No schedule.", line());

@@ -1,6 +1,8 @@
 #include "plant/ScheduleDialog.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "plant/ScheduleStatus.h"
 #include "plant/UtcTime.h"
@@ -65,7 +67,14 @@ void Wipe(std::string& secret) {
 ScheduleOutcome ApplySchedule(ScheduleDialog& dialog, const std::string& veltcfg) {
     ScheduledTaskPlace place;
     const std::string password = dialog.Schedule.WhenLoggedOff ? dialog.Password : std::string();
-    ErrorText error = SetPlantSchedule(dialog.Schedule, veltcfg, password, place);
+    std::error_code ec;
+    // A run of a program that is not there would fail every night, unseen until a backup is missed.
+    ErrorText error;
+    if (!std::filesystem::is_regular_file(FsPath(veltcfg), ec))
+        error = "veltcfg is not installed beside this program (" + veltcfg +
+                "): the scheduler would have nothing to run";
+    else
+        error = SetPlantSchedule(dialog.Schedule, veltcfg, password, place);
     Wipe(dialog.Password);
     std::string copy = password;
     Wipe(copy);

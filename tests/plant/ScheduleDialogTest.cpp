@@ -96,11 +96,21 @@ TEST(ScheduleDialog, ApplyingLeavesNoPasswordBehind) {
     dialog.Schedule.Kind = ScheduleKind::Weekdays;  // no days: refused before anything is registered
     dialog.Schedule.WhenLoggedOff = true;
     dialog.Password = "secret";
+    test::WriteWholeFile(dir.File("veltcfg"), "");
     const ScheduleOutcome outcome = ApplySchedule(dialog, dir.File("veltcfg"));
     EXPECT_FALSE(outcome.Done);
-    EXPECT_EQ(0U, outcome.Text.find("The schedule was not set: ")) << outcome.Text;
-    EXPECT_EQ(std::string::npos, outcome.Text.find("secret"));
+    EXPECT_EQ("The schedule was not set: a weekday schedule needs one or more days (mon-sun)", outcome.Text);
     EXPECT_TRUE(dialog.Password.empty());
+
+    // Without the program the scheduler is to run, nothing is registered.
+    dialog.Schedule.Kind = ScheduleKind::Daily;
+    const ScheduleOutcome missing = ApplySchedule(dialog, dir.File("gone"));
+    EXPECT_FALSE(missing.Done);
+    EXPECT_EQ(0U, missing.Text.find("The schedule was not set: veltcfg is not installed beside this program"))
+        << missing.Text;
+    std::optional<ScheduleRecord> record;
+    ASSERT_EQ(std::nullopt, ReadScheduleRecord(dialog.Schedule.Inventory, dialog.Schedule.Into, record));
+    EXPECT_FALSE(record);
 }
 
 }  // namespace
