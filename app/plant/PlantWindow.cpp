@@ -16,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWhatsThis>
 #include <utility>
@@ -200,6 +201,11 @@ PlantWindow::PlantWindow(velt::Inventory inventory, velt::InventoryPlace place, 
     ShowSummary();
     ShowSchedule();
     UpdateRowActions();
+    logsSeen_ = LogsStamp();
+    auto* logWatch = new QTimer(this);
+    logWatch->setObjectName(QStringLiteral("logWatch"));
+    connect(logWatch, &QTimer::timeout, this, &PlantWindow::ReloadIfLogsChanged);
+    logWatch->start(5000);
     resize(place_.Width > 0 ? place_.Width : FittingWidth(), place_.Height > 0 ? place_.Height : 440);
 }
 
@@ -361,6 +367,7 @@ void PlantWindow::EndRun() {
     for (QAction* a : runActions_) a->setEnabled(true);
     cancel_->setEnabled(false);
     progress_->setVisible(false);
+    logsSeen_ = LogsStamp();
     ShowSummary();
     ShowSchedule();
     UpdateRowActions();

@@ -85,6 +85,9 @@ class PlantWindow : public QWidget {
     void EditInventory(const std::optional<velt::InventoryRow>& add = std::nullopt);
     // Reads the inventory file again (after an edit) with the logs; open histories keep their modules.
     void ReloadInventory();
+    // Reads the logs again when another program (the scheduled run) wrote to them since the window last
+    // read them, unless a run of the window's own goes on. A timer calls it every few seconds.
+    void ReloadIfLogsChanged();
 
     [[nodiscard]] const velt::PlantTable& Table() const { return *table_; }
     [[nodiscard]] const velt::InventoryPlace& Place() const { return place_; }
@@ -142,6 +145,7 @@ class PlantWindow : public QWidget {
     // The table's row, or none when row is not one of its rows.
     [[nodiscard]] const velt::PlantRow* RowAt(size_t row) const;
     [[nodiscard]] int FittingWidth() const;
+    [[nodiscard]] QString LogsStamp() const;
 
     velt::Inventory inventory_;
     velt::InventoryPlace place_;
@@ -160,6 +164,9 @@ class PlantWindow : public QWidget {
     QLabel* folder_ = nullptr;
     QLabel* schedule_ = nullptr;
     std::string veltcfg_;
+    // The size and time of the logs and the schedule's record when the window last read them or its
+    // own run ended.
+    QString logsSeen_;
     QAction* removeSchedule_ = nullptr;
     QLineEdit* filterText_ = nullptr;
     QComboBox* filterTag_ = nullptr;

@@ -268,6 +268,7 @@ void PlantWindow::EditSettings() {
 }
 
 void PlantWindow::ReloadLogs() {
+    logsSeen_ = LogsStamp();
     // Modules left out by a '#' are named first.
     std::vector<std::string> notes = inventory_.CommentedOut;
     const auto checks = LogOf(velt::kCheckLogName, notes);

@@ -1,5 +1,6 @@
 // The Plant window's schedule: the dialog, its removal and the window's line about it.
 #include <QAction>
+#include <QFileInfo>
 #include <QLabel>
 
 #include "QtText.h"
@@ -26,6 +27,7 @@ void PlantWindow::EditSchedule() {
     if (!host_->RunDialog(dialog)) return;
     const velt::ScheduleOutcome outcome =
         velt::ApplySchedule(dialog, veltcfg_.empty() ? InstalledVeltcfg() : veltcfg_);
+    logsSeen_ = LogsStamp();
     ShowSchedule();
     host_->Ask(outcome.Text, velt::ScheduleDialog::kCaption, velt::MsgButtons::Ok,
                outcome.Done ? velt::MsgIcon::Information : velt::MsgIcon::Warning);
@@ -53,6 +55,7 @@ void PlantWindow::RemoveSchedule() {
                                 velt::MsgIcon::Question) != velt::MsgAnswer::Yes)
         return;
     const velt::ScheduleOutcome outcome = velt::RemoveSchedule(inventory, into);
+    logsSeen_ = LogsStamp();
     ShowSchedule();
     host_->Ask(outcome.Text, "Remove Schedule", velt::MsgButtons::Ok,
                outcome.Done ? velt::MsgIcon::Information : velt::MsgIcon::Warning);
@@ -72,4 +75,27 @@ void PlantWindow::ShowSchedule() {
     }
     schedule_->setText(ShownText(text));
     removeSchedule_->setEnabled(record.has_value());
+}
+
+QString PlantWindow::LogsStamp() const {
+    const std::string dir = velt::BackupsDirOf(place_);
+    QString stamp;
+    for (const std::string& name : {std::string(velt::kBackupLogName), std::string(velt::kCheckLogName),
+                                    velt::ScheduleRecordFileName(velt::ScheduleTaskName(
+                                        velt::FullPathOf(place_.Path), velt::FullPathOf(dir)))}) {
+        const QFileInfo file(ToQt(velt::PathInFolder(dir, name)));
+        stamp += QStringLiteral("%1 %2 %3;")
+                     .arg(file.exists())
+                     .arg(file.size())
+                     .arg(file.exists() ? file.lastModified().toMSecsSinceEpoch() : 0);
+    }
+    return stamp;
+}
+
+void PlantWindow::ReloadIfLogsChanged() {
+    if (Running() || closing_) return;
+    const QString now = LogsStamp();
+    if (now == logsSeen_) return;
+    logsSeen_ = now;
+    ReloadLogs();
 }

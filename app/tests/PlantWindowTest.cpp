@@ -391,6 +391,17 @@ TEST_F(PlantWindowThreads, AScheduleIsSetShownAndRemoved) {
     });
     window_->EditSchedule();
 
+    // The scheduled run writes the log while the window is open: the window reads it again, and the
+    // row and the line show the run.
+    const int lastBackup = static_cast<int>(PlantColumn::LastBackup);
+    EXPECT_EQ(Lines{"none"}, Shown(lastBackup));
+    window_->ReloadIfLogsChanged();  // nothing changed: nothing read
+    BackupLogLine run{"20261218T061500Z", "PRESS-1", "127.0.0.1", "ok", true, 0, "", ""};
+    ASSERT_EQ(std::nullopt, AppendBackupLog(dir.File("backups"), run));
+    window_->ReloadIfLogsChanged();
+    EXPECT_EQ(Lines{"2026-12-18 06:15:00 UTC"}, Shown(lastBackup));
+    EXPECT_NE(std::string::npos, line().find("last run 2026-12-18 06:15:00 UTC: 1 module: 1 ok")) << line();
+
     host.Expect("Remove Schedule", MsgAnswer::No);
     window_->RemoveSchedule();
     ASSERT_TRUE(host.Done());
