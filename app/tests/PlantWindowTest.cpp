@@ -18,9 +18,9 @@
 #include "plant/PlantWindow.h"
 #include "plant/RunBy.h"
 #include "plant/ScheduleDialog.h"
+#include "platform/FaultSeams.h"
 #include "support/ScriptedHost.h"
 #include "support/StandInProgram.h"
-#include "support/SystemCases.h"
 
 namespace velt::apptest {
 namespace {
@@ -350,13 +350,16 @@ TEST_F(PlantWindowThreads, ClosingDuringARestoresQuestionAnswersNo) {
 
 // Plant > Schedule... registers the dialog's schedule and the window's line shows it; the dialog opens
 // again with it; Remove Schedule asks first (No is the default and removes nothing), then removes it.
-// Where no scheduler takes it (no systemctl on PATH here), the record stays and the line says the
-// crontab line is to be added by hand.
+// Where no scheduler takes it (none is used here), the record stays and the line says it is not
+// registered.
 TEST_F(PlantWindowThreads, AScheduleIsSetShownAndRemoved) {
     AddModule("PRESS-1", *approved);
     Start({test::kApprovedFile});
-    std::filesystem::create_directory(dir.File("no-programs"));
-    test::ScopedEnvironment path("PATH", dir.File("no-programs"));
+    // The system's scheduler is left alone: the window keeps the schedule as where none takes it.
+    HideSystemScheduler(true);
+    struct Unhide {
+        ~Unhide() { HideSystemScheduler(false); }
+    } unhide;
     ASSERT_NE(nullptr, Open());
     test::ScriptedHost host;
     window_->SetHost(host);
@@ -378,7 +381,9 @@ TEST_F(PlantWindowThreads, AScheduleIsSetShownAndRemoved) {
     host.Expect(ScheduleDialog::kCaption, MsgAnswer::Ok);
     window_->EditSchedule();
     ASSERT_TRUE(host.Done());
-    EXPECT_EQ(0U, line().find("Scheduled: backup daily at 06:15")) << line();
+    EXPECT_EQ(0U,
+              line().find("Scheduled: backup daily at 06:15 (not registered with the system's scheduler)"))
+        << line();
     EXPECT_TRUE(removeAction()->isEnabled());
 
     // Opened again, it shows what is registered; Cancel changes nothing and says nothing.

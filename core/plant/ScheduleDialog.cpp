@@ -103,7 +103,7 @@ std::string ScheduleLine(const std::optional<ScheduleRecord>& record,
     const std::string missed = MissedRunText(*record, last.Stamp, now);
     if (!missed.empty()) line = "Warning: " + missed + ". ";
     line += "Scheduled: " + std::string(schedule.Check ? "check " : "backup ") + ScheduleText(schedule);
-    if (record->Where.empty()) line += " (not registered: the crontab line is to be added by hand)";
+    if (record->Where.empty()) line += " (not registered with the system's scheduler)";
     line += " \xC2\xB7 next run " + LocalMinuteText(NextRun(schedule, now));
     line += " \xC2\xB7 last run " +
             (last.Stamp.empty() ? std::string("none yet") : UtcTextOfStamp(last.Stamp) + ": " + last.Text());

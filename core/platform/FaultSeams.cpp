@@ -11,6 +11,7 @@ struct WaitFailures {
 
 thread_local WaitFailures waitFailures;
 thread_local long long writeAllowance = -1;
+thread_local bool schedulerHidden = false;
 
 }  // namespace
 
@@ -42,6 +43,14 @@ size_t FileWriteAllowance(size_t size, bool& full) {
     writeAllowance -= static_cast<long long>(allowed);
     full = allowed == 0 && size > 0;
     return allowed;
+}
+
+void HideSystemScheduler(bool hidden) {
+    schedulerHidden = hidden;
+}
+
+bool SystemSchedulerHidden() {
+    return schedulerHidden;
 }
 
 }  // namespace velt

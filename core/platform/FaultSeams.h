@@ -25,4 +25,13 @@ void FailFileWritesAfter(long long bytes);
 // has none left, and the write must fail as on a full disk.
 size_t FileWriteAllowance(size_t size, bool& full);
 
+// From now on (until called with false) this thread finds no scheduler of the system: a registration
+// is answered as on a computer without one (nothing registered, what to do instead said), a read or a
+// removal finds nothing. What the program keeps of a schedule is then tested alike on every system,
+// without the system's own scheduler being touched.
+void HideSystemScheduler(bool hidden);
+
+// For the platform layer: whether the seam above is armed.
+bool SystemSchedulerHidden();
+
 }  // namespace velt

@@ -2,6 +2,7 @@
 
 #include "files/WholeFile.h"
 #include "platform/AtomicFile.h"
+#include "platform/FaultSeams.h"
 #include "platform/PathNames.h"
 #include "platform/ProgramSearch.h"
 #include "platform/RunProgram.h"
@@ -51,6 +52,7 @@ ErrorText Systemctl(const std::vector<std::string>& args, std::string* output = 
 
 // Why no user systemd can take the timer; nothing when one runs.
 std::optional<std::string> NoUserSystemd() {
+    if (SystemSchedulerHidden()) return std::string("no scheduler of the system is to be used");
     if (!FindProgramOnPath("systemctl")) return std::string("no systemctl on this computer");
     if (auto error = Systemctl({"show-environment"})) return error;
     return std::nullopt;
@@ -106,6 +108,7 @@ ErrorText RegisterScheduledTask(const ScheduledTaskTexts& task, const std::strin
 ErrorText ReadScheduledTask(const std::string& name, ScheduledTaskState& state) {
     state = {};
     if (!IsTaskName(name)) return "'" + name + "' is no name for a scheduled run";
+    if (SystemSchedulerHidden()) return std::nullopt;
     const std::string timer = PathInFolder(UnitFolder(), name + ".timer");
     bool missing = false;
     if (auto error = ReadWholeFile(timer, state.Definition, &missing)) {
@@ -125,6 +128,7 @@ ErrorText ReadScheduledTask(const std::string& name, ScheduledTaskState& state) 
 ErrorText RemoveScheduledTask(const std::string& name, bool& removed) {
     removed = false;
     if (!IsTaskName(name)) return "'" + name + "' is no name for a scheduled run";
+    if (SystemSchedulerHidden()) return std::nullopt;
     const std::string folder = UnitFolder();
     const std::string timer = PathInFolder(folder, name + ".timer");
     const std::string service = PathInFolder(folder, name + ".service");

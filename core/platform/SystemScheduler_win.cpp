@@ -1,3 +1,4 @@
+#include "platform/FaultSeams.h"
 #include "platform/SystemScheduler.h"
 #include "platform/WinApi_win.h"
 // WinApi_win.h first: the Task Scheduler and security headers need windows.h's types.
@@ -215,6 +216,12 @@ ErrorText RegisterScheduledTask(const ScheduledTaskTexts& task, const std::strin
     place = ScheduledTaskPlace();
     std::wstring name;
     if (auto error = TaskName(task.Name, name)) return error;
+    if (SystemSchedulerHidden()) {
+        place.Advice =
+            "Task Scheduler is not to be used here: nothing was registered, and nothing will start "
+            "the run.";
+        return std::nullopt;
+    }
     const auto xml = win::Wide(task.TaskXml);
     if (!xml) return std::string("The task definition is not valid UTF-8");
     const auto user = CurrentUser();
@@ -260,6 +267,7 @@ ErrorText ReadScheduledTask(const std::string& name, ScheduledTaskState& state) 
     state = ScheduledTaskState();
     std::wstring wideName;
     if (auto error = TaskName(name, wideName)) return error;
+    if (SystemSchedulerHidden()) return std::nullopt;
     const ComScope com;
     if (auto error = com.Error()) return error;
     ComRef<ITaskService> service;
@@ -289,6 +297,7 @@ ErrorText RemoveScheduledTask(const std::string& name, bool& removed) {
     removed = false;
     std::wstring wideName;
     if (auto error = TaskName(name, wideName)) return error;
+    if (SystemSchedulerHidden()) return std::nullopt;
     const ComScope com;
     if (auto error = com.Error()) return error;
     ComRef<ITaskService> service;

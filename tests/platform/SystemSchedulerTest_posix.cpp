@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FaultSeams.h"
 #include "platform/SystemScheduler.h"
 #include "support/StandInProgram.h"
 #include "support/SystemCases.h"
@@ -145,6 +146,24 @@ TEST_F(FakeSystemctl, WithoutUserSystemdGivesTheCrontabLine) {
             << place.Advice;
         EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config"));
     }
+}
+
+// The tests' seam: the system's scheduler is not asked at all, and nothing is written for it.
+TEST_F(FakeSystemctl, AHiddenSchedulerIsNeitherAskedNorWritten) {
+    HideSystemScheduler(true);
+    ScheduledTaskPlace place;
+    EXPECT_FALSE(RegisterScheduledTask(Task(), "", place));
+    ScheduledTaskState state;
+    EXPECT_FALSE(ReadScheduledTask(Task().Name, state));
+    bool removed = true;
+    EXPECT_FALSE(RemoveScheduledTask(Task().Name, removed));
+    HideSystemScheduler(false);
+    EXPECT_FALSE(place.Registered);
+    EXPECT_NE(std::string::npos, place.Advice.find(Task().CrontabLine));
+    EXPECT_FALSE(state.Found);
+    EXPECT_FALSE(removed);
+    EXPECT_EQ(std::vector<std::string>{}, Calls());
+    EXPECT_FALSE(std::filesystem::exists(dir.Path() / "config"));
 }
 
 TEST_F(FakeSystemctl, RefusesANameThatIsNoUnitName) {
