@@ -45,7 +45,7 @@ if ((manual)); then
   # The manual's pictures, each named as the tool names it; help.qrc lists them too.
   pictures=(main-window.png menu-configure.png popup-rack.png block-map.png help-window.png
     module-properties.png add-resize-rack.png io-module-properties.png manual-map.png velt-ip-address.png
-    export-aliases.png export-scanner.png plant-window-checked.png plant-history.png diag-monitor.png
+    export-aliases.png export-scanner.png plant-window-checked.png plant-history.png plant-schedule.png diag-monitor.png
     bt-monitor.png)
   guide=app/help/guide/pictures
   # All drawn, or the manual keeps the pictures it has.

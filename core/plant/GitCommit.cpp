@@ -9,13 +9,14 @@
 #include "platform/RunProgram.h"
 
 namespace velt {
-namespace {
 
-std::string Trimmed(std::string text) {
+std::string GitOutputTrimmed(std::string text) {
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
         text.pop_back();
     return text;
 }
+
+namespace {
 
 // git with its global options: the work tree of dir, file names taken as they are.
 std::vector<std::string> Git(const std::string& dir, std::initializer_list<std::string> args) {
@@ -28,7 +29,7 @@ ErrorText Run(const std::vector<std::string>& args, const char* what) {
     ProgramOutcome outcome;
     if (auto error = RunProgram(args, outcome)) return *error;
     if (outcome.ExitCode == 0) return std::nullopt;
-    return std::string("git ") + what + " failed: " + Trimmed(outcome.Output);
+    return std::string("git ") + what + " failed: " + GitOutputTrimmed(outcome.Output);
 }
 
 // A new file in the system's temporary folder, removed when this goes out of scope. The paths and
@@ -73,7 +74,7 @@ ErrorText CommitToGit(const std::string& dir, const std::vector<std::string>& fi
     ProgramOutcome inside;
     if (auto error = RunProgram(Git(dir, {"rev-parse", "--is-inside-work-tree"}), inside))
         return "git is not available (" + *error + ")";
-    if (inside.ExitCode != 0 || Trimmed(inside.Output) != "true")
+    if (inside.ExitCode != 0 || GitOutputTrimmed(inside.Output) != "true")
         return "'" + dir + "' is not inside a git work tree";
     if (files.empty()) return std::nullopt;
     // The paths separated by NUL: any name a module may have passes as it is.

@@ -3,17 +3,12 @@
 #include <charconv>
 #include <vector>
 
+#include "plant/GitCommit.h"
 #include "platform/Format.h"
 #include "platform/RunProgram.h"
 
 namespace velt {
 namespace {
-
-std::string Trimmed(std::string text) {
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
 
 // Nothing may wait for an answer: git's terminal prompt off; GIT_ASKPASS set and empty, which git takes
 // as "no password program" without looking further (core.askPass, SSH_ASKPASS); the credential manager
@@ -40,7 +35,7 @@ bool Git(const std::string& dir, std::vector<std::string> args, int timeLimitMs,
         return false;
     }
     if (outcome.ExitCode != 0) {
-        problem = what + " failed: " + Trimmed(outcome.Output);
+        problem = what + " failed: " + GitOutputTrimmed(outcome.Output);
         return false;
     }
     return true;
@@ -48,7 +43,7 @@ bool Git(const std::string& dir, std::vector<std::string> args, int timeLimitMs,
 
 // The number git printed; -1 when it printed none.
 int CountOf(const std::string& output) {
-    const std::string text = Trimmed(output);
+    const std::string text = GitOutputTrimmed(output);
     int count = -1;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), count);
     return ec == std::errc() && end == text.data() + text.size() ? count : -1;
@@ -70,7 +65,7 @@ PushResult PushToUpstream(const std::string& dir, int timeLimitMs) {
         if (out.ExitCode == 1) result.Text = "no branch is checked out in '" + dir + "'; nothing pushed";
         return result;
     }
-    const std::string head = Trimmed(out.Output);
+    const std::string head = GitOutputTrimmed(out.Output);
     if (head.rfind(kHeads, 0) != 0) {
         result.Text = "no branch is checked out in '" + dir + "'; nothing pushed";
         return result;
@@ -80,9 +75,9 @@ PushResult PushToUpstream(const std::string& dir, int timeLimitMs) {
     std::string merge;
     std::string ignored;
     if (Git(dir, {"config", "--get", "branch." + branch + ".remote"}, timeLimitMs, out, ignored))
-        remote = Trimmed(out.Output);
+        remote = GitOutputTrimmed(out.Output);
     if (Git(dir, {"config", "--get", "branch." + branch + ".merge"}, timeLimitMs, out, ignored))
-        merge = Trimmed(out.Output);
+        merge = GitOutputTrimmed(out.Output);
     // A branch of the remote, named in full: anything else (a "+" that would force) is no upstream.
     if (remote.empty() || merge.rfind(kHeads, 0) != 0) {
         result.Text = "the branch '" + branch +
@@ -99,7 +94,7 @@ PushResult PushToUpstream(const std::string& dir, int timeLimitMs) {
     }
     if (!Git(dir, {"rev-parse", "--verify", "--quiet", "FETCH_HEAD^{commit}"}, timeLimitMs, out, result.Text))
         return result;
-    const std::string theirs = Trimmed(out.Output);
+    const std::string theirs = GitOutputTrimmed(out.Output);
     if (!Git(dir, {"rev-list", "--count", head + ".." + theirs}, timeLimitMs, out, result.Text))
         return result;
     const int missing = CountOf(out.Output);
