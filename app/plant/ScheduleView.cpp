@@ -55,7 +55,12 @@ ScheduleView::ScheduleView(velt::ScheduleDialog& state, QWidget* parent, velt::H
     whatLayout->addWidget(backupGit_);
     whatLayout->addLayout(pushRow);
     whatLayout->addWidget(check_);
-    (s.Check ? check_ : s.Git ? backupGit_ : backup_)->setChecked(true);
+    if (s.Check)
+        check_->setChecked(true);
+    else if (s.Git)
+        backupGit_->setChecked(true);
+    else
+        backup_->setChecked(true);
     push_->setChecked(s.Push);
     layout->addWidget(what);
 
@@ -88,10 +93,12 @@ ScheduleView::ScheduleView(velt::ScheduleDialog& state, QWidget* parent, velt::H
         if (h == s.EveryHours) hours_->setCurrentIndex(hours_->count() - 1);
     }
     whenLayout->addRow(every_, hours_);
-    (s.Kind == velt::ScheduleKind::Weekdays     ? weekdays_
-     : s.Kind == velt::ScheduleKind::EveryHours ? every_
-                                                : daily_)
-        ->setChecked(true);
+    if (s.Kind == velt::ScheduleKind::Weekdays)
+        weekdays_->setChecked(true);
+    else if (s.Kind == velt::ScheduleKind::EveryHours)
+        every_->setChecked(true);
+    else
+        daily_->setChecked(true);
     layout->addWidget(when);
 
     auto* hooks = new QGroupBox(QStringLiteral("Programs to run"), this);

@@ -112,8 +112,8 @@ ErrorText ListModuleHistory(const std::string& dir, const InventoryModule& modul
 }
 
 void NameWhoKept(const ModuleLogSummary& log, std::vector<HistoryEntry>& entries) {
-    // A stamp's time: STAMP_002 and the like were kept in the same second as STAMP.
-    constexpr size_t kStampSize = 16;
+    // A stamp's time (its first kStampSize characters): STAMP_002 and the like were kept in the same
+    // second as STAMP.
     for (HistoryEntry& e : entries) {
         const auto it = log.KeptBy.find(e.Time.substr(0, kStampSize));
         e.By = it != log.KeptBy.end() ? RunByText(it->second) : std::string();

@@ -205,8 +205,10 @@ ErrorText SetPlantSchedule(const PlantSchedule& schedule, const std::string& vel
     record.Computer = ComputerName();
     if (auto error = WriteFileAtomically(path, ScheduleRecordText(record))) {
         // Without its record the run would go on unseen: take it back.
-        bool removed = false;
-        if (place.Registered) RemoveScheduledTask(texts.Name, removed);
+        if (place.Registered) {
+            bool removed = false;
+            RemoveScheduledTask(texts.Name, removed);
+        }
         place = {};
         return error;
     }

@@ -486,7 +486,9 @@ TEST(BackupLog, ACutLineWithWhoRanItIsPassedOver) {
     for (const std::string& half :
          {whole.substr(0, whole.find(",ENG")), whole.substr(0, whole.find(",anna") + 1)}) {
         std::vector<std::string> notes;
-        const auto modules = SummariseBackupLog(header + half + "\r\n" + next, &notes);
+        std::string text = header + half;
+        text += "\r\n" + next;
+        const auto modules = SummariseBackupLog(text, &notes);
         EXPECT_EQ(0u, modules.count("A")) << half;
         EXPECT_EQ(1u, modules.count("B")) << half;
         EXPECT_EQ(1u, notes.size()) << half;

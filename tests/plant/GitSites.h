@@ -77,14 +77,14 @@ class GitSites {
     }
 
     // The upstream refuses every push from now on (until Accept), with its hook's message.
-    void Refuse() {
+    void Refuse() const {
         const std::string hooks = PathInFolder(Upstream(), "hooks");
         std::filesystem::create_directories(FsPath(hooks));
         const std::string hook = PathInFolder(hooks, "pre-receive");
         WriteWholeFile(hook, "#!/bin/sh\necho 'pushes are closed tonight' >&2\nexit 1\n");
         std::filesystem::permissions(FsPath(hook), std::filesystem::perms::owner_all);
     }
-    void Accept() {
+    void Accept() const {
         std::filesystem::remove(FsPath(PathInFolder(PathInFolder(Upstream(), "hooks"), "pre-receive")));
     }
 

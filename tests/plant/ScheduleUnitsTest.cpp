@@ -108,14 +108,19 @@ TEST(ScheduleUnits, TimerServiceAndCrontabLineOfEachSchedule) {
         const ScheduledTaskTexts t = ScheduleTexts(c.schedule, kVeltcfg);
         const std::string name = ScheduleTaskName(c.schedule.Inventory, c.schedule.Into);
         EXPECT_EQ(name, t.Name);
-        std::string when = ScheduleText(c.schedule);
-        EXPECT_EQ("[Unit]\nDescription=" + c.description + " (" + when +
-                      ")\n\n[Timer]\nOnCalendar=" + c.onCalendar + "\nPersistent=true\nUnit=" + name +
-                      ".service\n\n[Install]\nWantedBy=timers.target\n",
-                  t.TimerUnit);
-        EXPECT_EQ("[Unit]\nDescription=" + c.description +
-                      "\n\n[Service]\nType=oneshot\nExecStart=" + c.execStart + "\n",
-                  t.ServiceUnit);
+        // Built piece by piece: a chain of + in a loop makes a temporary string for each piece.
+        std::string timer = "[Unit]\nDescription=";
+        for (const std::string& part :
+             {c.description, std::string(" ("), ScheduleText(c.schedule),
+              std::string(")\n\n[Timer]\nOnCalendar="), c.onCalendar, std::string("\nPersistent=true\nUnit="),
+              name, std::string(".service\n\n[Install]\nWantedBy=timers.target\n")})
+            timer += part;
+        EXPECT_EQ(timer, t.TimerUnit);
+        std::string service = "[Unit]\nDescription=";
+        for (const std::string& part : {c.description, std::string("\n\n[Service]\nType=oneshot\nExecStart="),
+                                        c.execStart, std::string("\n")})
+            service += part;
+        EXPECT_EQ(service, t.ServiceUnit);
         EXPECT_EQ(c.cron, t.CrontabLine);
     }
 }
