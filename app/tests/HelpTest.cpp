@@ -189,7 +189,7 @@ void ExpectHelpMenu(QWidget& window, QWidget* focus, const HelpMenuCase& c,
     here->trigger();
     HelpWindow* help = shown();
     ASSERT_NE(nullptr, help);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(help));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(help, kWindowWaitMs));
     EXPECT_EQ(GuideUrl(c.HerePage), help->Browser().source()) << c.Here;
     contents->trigger();
     EXPECT_EQ(help, shown()) << "the same help window again";

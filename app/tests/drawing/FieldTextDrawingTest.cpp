@@ -38,7 +38,9 @@ TEST(FieldTextDrawing, TextAndReadOnlyNumberFieldsShowTheirText) {
     form->addRow(QStringLiteral("VELT Name :"), name);
     form->addRow(QStringLiteral("Template :"), number);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // Under Wine on a loaded machine the first window takes seconds to be shown: wait for it as long as
+    // the desktop program's tests wait for their windows.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 20000));
     // "1" and "2" alone at the dialog font's size leave a few dozen dark pixels; a field drawn without
     // its text leaves none.
     EXPECT_GE(TextPixels(*name), 40) << "platform " << QApplication::platformName().toStdString();
